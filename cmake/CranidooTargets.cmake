@@ -1,0 +1,59 @@
+# Shared compile settings, and helpers so that each folder's CMakeLists stays short.
+
+# Warnings (and sanitizers when asked) for a target of ours.
+function(cranidoo_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CRANIDOO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(CRANIDOO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A static library from every .cpp in the current folder (and below).
+#   cranidoo_library(NAME engine_core LINKS SDL2::SDL2 ...)
+function(cranidoo_library)
+  cmake_parse_arguments(A "" "NAME" "LINKS;PUBLIC_INCLUDES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${A_NAME} STATIC ${srcs})
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR} ${A_PUBLIC_INCLUDES})
+  target_link_libraries(${A_NAME} PUBLIC ${A_LINKS})
+  cranidoo_flags(${A_NAME})
+  if(CRANIDOO_SANITIZE)
+    target_link_options(${A_NAME} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# One GoogleTest executable from every .cpp in the current folder; each test
+# case becomes its own ctest entry, run from the build folder so that
+# "assets/" resolves as it does for the game.
+#   cranidoo_test_folder(NAME engine_display_tests LINKS engine_core)
+function(cranidoo_test_folder)
+  cmake_parse_arguments(A "" "NAME" "LINKS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${A_NAME} ${srcs})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${A_NAME} PRIVATE
+    CRANIDOO_TEST_ASSETS="${CRANIDOO_ASSET_DIR}"
+    CRANIDOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  cranidoo_flags(${A_NAME})
+  gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# Adds every immediate sub-folder that has a CMakeLists.txt, so that a new
+# module needs no edit of its parent.
+function(cranidoo_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
