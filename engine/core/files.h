@@ -1,0 +1,41 @@
+#pragma once
+// Files in the resource folder (read only) and the documents folder (saves).
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+/// Resolves paths and reads and writes text and JSON. Failures are never
+/// thrown: each logs one clear console line and returns empty/false.
+class Files {
+public:
+    /// Empty arguments pick the defaults: resources beside the executable
+    /// ("<exe dir>/assets", or "<exe dir>/../share/cranidoo" when installed),
+    /// documents in $XDG_DATA_HOME/cranidoo or ~/.local/share/cranidoo.
+    Files(std::string resourceDir, std::string documentsDir);
+
+    const std::string& resourceDir() const { return resourceDir_; }
+    const std::string& documentsDir() const { return documentsDir_; }
+
+    /// `rel` inside the resource folder; an absolute path is returned as is.
+    std::string resourcePath(const std::string& rel) const;
+    /// `rel` inside the documents folder (created on first write).
+    std::string documentsPath(const std::string& rel) const;
+
+    bool exists(const std::string& path) const;
+    /// Whole file as text; logs and returns nullopt when it cannot be read.
+    std::optional<std::string> readText(const std::string& path) const;
+    /// Parsed JSON; logs one line naming the file on a missing or damaged file.
+    std::optional<nlohmann::json> readJson(const std::string& path) const;
+    /// Writes through a temporary file, flushed and synced, then renamed over
+    /// the target, so a crash mid-write never leaves a half-written file.
+    bool writeTextAtomic(const std::string& path, const std::string& text) const;
+
+private:
+    std::string resourceDir_;
+    std::string documentsDir_;
+};
+
+} // namespace eng

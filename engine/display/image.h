@@ -1,0 +1,39 @@
+#pragma once
+// Images: a texture (or part of one) drawn into the object's box.
+
+#include <memory>
+
+#include "engine/display/displayObject.h"
+
+namespace eng {
+
+struct Texture;
+
+/// A loose image, an image rectangle of given content size, or one frame of an
+/// image sheet. A trimmed sheet frame keeps the box of the untrimmed frame and
+/// draws its stored pixels at their offset inside it. An image whose file was
+/// missing has no texture: it keeps its box (for layout and hits) and draws
+/// nothing.
+class Image : public DisplayObject {
+public:
+    Image() = default;
+
+    bool hasTexture() const { return texture_ != nullptr; }
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+    /// Shows a region of `tex` (texture pixels) in the box. `inner` is where
+    /// the pixels land, as fractions of the box (0..1; trimmed frames use less).
+    void setSource(std::shared_ptr<Texture> tex, double sx, double sy, double sw, double sh,
+                   const Rect& inner = Rect{0, 0, 1, 1});
+
+    void draw(Renderer& r, const Affine& world, float alpha) const override;
+
+protected:
+    std::shared_ptr<Texture> texture_;
+    double srcX_ = 0, srcY_ = 0, srcW_ = 0, srcH_ = 0;
+    Rect inner_{0, 0, 1, 1};
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+} // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+// Drawing the display list with SDL2's renderer.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "engine/display/types.h"
+
+namespace eng {
+
+struct Texture;
+
+/// Turns display objects into batched SDL_RenderGeometry calls. Consecutive
+/// triangles with the same texture, blend mode and clip are sent in one call.
+/// Works on a window's renderer or, headless, on a software renderer that
+/// draws into a surface (which can then be saved as PNG).
+class Renderer {
+public:
+    /// A software renderer over an offscreen surface of w by h pixels.
+    static std::unique_ptr<Renderer> createOffscreen(int w, int h);
+    /// Wraps an existing renderer (of a window); not owned by the caller.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+    ~Renderer();
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    /// Re-reads the output size (window resized); true when it changed.
+    bool refreshSize();
+
+    /// Clears to black and starts a frame.
+    void beginFrame();
+    /// Sends the last batch and, for a window, presents.
+    void endFrame();
+
+    /// Queues triangles. `tex` null draws untextured. Positions are pixels.
+    void drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int numVerts,
+                       const int* indices, int numIndices);
+    /// A textured quad: corners in pixel space (tl, tr, br, bl), uv in 0..1.
+    void drawQuad(Texture* tex, BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                  SDL_Color color);
+
+    /// Clip rectangles in pixels, nested by intersection.
+    void pushClip(const SDL_Rect& pixelRect);
+    void popClip();
+
+    /// Number of SDL_RenderGeometry calls in the last frame (for tests/bench).
+    int batchesLastFrame() const { return batchesLast_; }
+
+    /// The pixels of the last frame (offscreen: the surface; window: read back).
+    /// The caller frees the returned surface.
+    SDL_Surface* readPixels();
+    bool savePng(const std::string& path);
+
+    SDL_Renderer* sdl() const { return renderer_; }
+
+private:
+    Renderer() = default;
+    void flush();
+    void applyClip();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* target_ = nullptr;  ///< offscreen only
+    int width_ = 0, height_ = 0;
+
+    Texture* batchTex_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<SDL_Rect> clips_;
+    int batches_ = 0, batchesLast_ = 0;
+    SDL_BlendMode screenMode_ = SDL_BLENDMODE_ADD;
+};
+
+} // namespace eng

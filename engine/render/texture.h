@@ -1,0 +1,53 @@
+#pragma once
+// Textures: image pixels loaded once and shared by every object showing them.
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace eng {
+
+/// Pixels of one image file (or of rendered text). The surface is kept so a
+/// texture can be made for whichever renderer draws it, and so sizes are
+/// known headless. Freed when the last object and the cache let go.
+struct Texture {
+    Texture() = default;
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    std::string path;
+    int width = 0, height = 0;   ///< pixels
+    double pixelScale = 1;       ///< pixels per content point (2 for "@2x")
+    SDL_Surface* surface = nullptr;
+
+    /// The GPU (or software) texture for `r`, made on first use.
+    SDL_Texture* textureFor(SDL_Renderer* r);
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* owner_ = nullptr;
+};
+
+/// Loads image files once. A missing or damaged file logs one clear line
+/// (once per path) and yields null.
+class TextureCache {
+public:
+    /// `path` as given (already resolved to a file); `pixelScale` recorded.
+    std::shared_ptr<Texture> load(const std::string& path, double pixelScale = 1);
+    /// Takes ownership of a surface made in memory (text).
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, double pixelScale);
+    /// Drops textures no object uses any more.
+    void trim();
+    size_t size() const { return cache_.size(); }
+
+private:
+    std::map<std::string, std::shared_ptr<Texture>> cache_;
+    std::map<std::string, bool> failed_;
+};
+
+} // namespace eng

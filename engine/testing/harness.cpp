@@ -1,0 +1,1 @@
+#include "engine/testing/harness.h"
