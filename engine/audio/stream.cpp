@@ -1,0 +1,41 @@
+#include "engine/audio/stream.h"
+
+namespace eng::audio {
+
+Stream::Stream(std::string path, int rate, int channels, int64_t frames)
+    : Source(std::move(path), rate, channels, frames) {}
+
+std::shared_ptr<Stream> Stream::open(const std::string& path, const std::string& fileName,
+                                     std::string* error) {
+    auto stream = std::shared_ptr<Stream>(new Stream(path, 0, 0, 0));
+    Decoder& decoder = stream->decoder_;
+    if (!decoder.open(fileName)) {
+        if (error) *error = decoder.error();
+        return nullptr;
+    }
+    // A header that opens but yields no audio is as useless as no file: find
+    // out now, not when the music is due.
+    int16_t probe[2 * 64];
+    if (decoder.read(probe, 64) <= 0 || !decoder.rewind()) {
+        if (error) *error = "no audio could be decoded";
+        return nullptr;
+    }
+    stream->sampleRate_ = decoder.sampleRate();
+    stream->channels_ = decoder.channels();
+    stream->frames_ = decoder.frames();
+    return stream;
+}
+
+int64_t Stream::read(int16_t* out, int64_t maxFrames) {
+    if (disposed_) return 0;
+    const int64_t got = decoder_.read(out, maxFrames);
+    position_ += got;
+    return got;
+}
+
+void Stream::rewind() {
+    decoder_.rewind();
+    position_ = 0;
+}
+
+}  // namespace eng::audio

@@ -1,0 +1,271 @@
+#include "audioFixture.h"
+
+namespace eng::audio::testing {
+namespace {
+
+using Kind = RecordingBackend::Kind;
+
+TEST_F(AudioTest, FreePlaysTakeUnreservedChannelsAndNamedOnesWaitForTheirChannel) {
+    SoundPtr s = tone(1000);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(mix->reserveChannels(27), 27);
+
+    // Free plays fill 28..32, then there is no room.
+    for (int expected = 28; expected <= 32; ++expected) EXPECT_EQ(mix->play(s), expected);
+    EXPECT_EQ(mix->play(s), 0);
+    EXPECT_EQ(mix->findFreeChannel(), 0);
+
+    // Reserved channels still take plays that name them.
+    EXPECT_EQ(mix->play(s, {.channel = 5}), 5);
+    // A busy named channel refuses and keeps what plays there.
+    SoundPtr other = tone(500, "other.wav");
+    EXPECT_EQ(mix->play(other, {.channel = 5}), 0);
+    EXPECT_EQ(mix->channelSource(5), s);
+
+    // A stopped channel is free again; out-of-range channels play nothing.
+    mix->stop(30);
+    EXPECT_EQ(mix->findFreeChannel(), 30);
+    EXPECT_EQ(mix->play(other), 30);
+    EXPECT_EQ(mix->play(s, {.channel = 33}), 0);
+    EXPECT_EQ(mix->play(s, {.channel = -1}), 0);
+
+    // Once they end on their own, channels come free without anyone asking.
+    step(31);
+    EXPECT_EQ(mix->findFreeChannel(), 28);
+    EXPECT_FALSE(mix->isChannelPlaying(5));
+}
+
+TEST_F(AudioTest, ChannelZeroVolumeSetsEveryChannelAndMasterScalesAll) {
+    SoundPtr s = tone(2000);
+    mix->setVolume(0, 0.2f);
+    for (int ch = 1; ch <= Mixer::kChannels; ++ch) EXPECT_FLOAT_EQ(mix->volume(ch), 0.2f) << ch;
+
+    mix->setVolume(1, 0.7f);
+    EXPECT_FLOAT_EQ(mix->volume(1), 0.7f);
+    EXPECT_FLOAT_EQ(mix->volume(2), 0.2f);
+
+    mix->play(s, {.channel = 1});
+    mix->play(s, {.channel = 2});
+    EXPECT_FLOAT_EQ(rec->gain(1), 0.7f);
+    EXPECT_FLOAT_EQ(rec->gain(2), 0.2f);
+
+    // The master multiplies in, also into plays already under way.
+    mix->setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(rec->gain(1), 0.35f);
+    EXPECT_FLOAT_EQ(rec->gain(2), 0.1f);
+    EXPECT_FLOAT_EQ(mix->volume(1), 0.7f);  // the channel's own setting stays
+
+    // Muting a channel silences but does not stop it.
+    mix->setVolume(1, 0.0f);
+    step();
+    EXPECT_FLOAT_EQ(rec->gain(1), 0.0f);
+    EXPECT_TRUE(mix->isChannelPlaying(1));
+
+    // Out-of-range values are clamped, unknown channels read as silent.
+    mix->setVolume(3, 4.0f);
+    EXPECT_FLOAT_EQ(mix->volume(3), 1.0f);
+    EXPECT_FLOAT_EQ(mix->volume(40), 0.0f);
+}
+
+TEST_F(AudioTest, PitchStaysOnTheChannelAndSetsWhenTheSoundEnds) {
+    SoundPtr s = tone(1000);
+    Completions done;
+    done.clock = &now;
+
+    // Table: pitch -> when a 1000 ms sound ends on virtual time.
+    struct Case {
+        float pitch;
+        double endMs;
+    };
+    for (Case c : {Case{2.0f, 500.0}, Case{1.0f, 1000.0}, Case{0.8f, 1250.0}}) {
+        SCOPED_TRACE(c.pitch);
+        rec->clearEvents();
+        done.entries.clear();
+        const double start = now;
+        mix->setPitch(6, c.pitch);
+        ASSERT_EQ(mix->play(s, {.channel = 6, .onComplete = done.fn()}), 6);
+        EXPECT_FLOAT_EQ(rec->pitch(6), c.pitch);
+        while (done.entries.empty() && now < start + 3000) step();
+
+        auto ends = rec->eventsOf(Kind::End);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_NEAR(ends[0].timeMs - start, c.endMs, 1.0);
+        ASSERT_EQ(done.entries.size(), 1u);
+        EXPECT_TRUE(done.entries[0].completed);
+        // The callback runs within a frame of the end.
+        EXPECT_GE(done.entries[0].atMs, ends[0].timeMs);
+        EXPECT_LT(done.entries[0].atMs - ends[0].timeMs, kFrameMs + 1e-6);
+        EXPECT_FLOAT_EQ(mix->pitch(6), c.pitch);  // kept after the sound
+    }
+
+    // Channel 0 sets every channel; nonsense pitches are held in range.
+    mix->setPitch(0, 1.5f);
+    EXPECT_FLOAT_EQ(mix->pitch(32), 1.5f);
+    mix->setPitch(4, 0.0f);
+    EXPECT_GT(mix->pitch(4), 0.0f);
+}
+
+TEST_F(AudioTest, CompletionRunsOnceWithTrueAtTheEndAndFalseWhenStopped) {
+    SoundPtr s = tone(300);
+    Completions done;
+    done.clock = &now;
+
+    // Natural end, then a stop, then stop-all over several channels.
+    mix->play(s, {.channel = 2, .onComplete = done.fn()});
+    step(12);
+    mix->play(s, {.channel = 2, .onComplete = done.fn()});
+    step(2);
+    mix->stop(2);
+    mix->play(s, {.onComplete = done.fn()});
+    mix->play(s, {.channel = 7, .onComplete = done.fn()});
+    mix->stop();
+    step(20);
+
+    ASSERT_EQ(done.entries.size(), 4u);
+    EXPECT_EQ(done.entries[0].channel, 2);
+    EXPECT_TRUE(done.entries[0].completed);
+    EXPECT_EQ(done.entries[1].channel, 2);
+    EXPECT_FALSE(done.entries[1].completed);
+    EXPECT_FALSE(done.entries[2].completed);
+    EXPECT_FALSE(done.entries[3].completed);
+    for (int ch = 1; ch <= Mixer::kChannels; ++ch) EXPECT_FALSE(mix->isChannelActive(ch));
+}
+
+TEST_F(AudioTest, StopCallbackMayReplayOnTheSameChannel) {
+    // The game stops a channel and plays a new randomly pitched sound there;
+    // the old play's callback puts the pitch back to 1 before the new one sets it.
+    SoundPtr a = tone(1000, "a.wav");
+    SoundPtr b = tone(1000, "b.wav");
+    auto resetPitch = [this](const CompletionEvent& e) { mix->setPitch(e.channel, 1.0f); };
+
+    mix->play(a, {.channel = 6, .onComplete = resetPitch});
+    mix->setPitch(6, 1.2f);
+    mix->stop(6);
+    ASSERT_EQ(mix->play(b, {.channel = 6, .onComplete = resetPitch}), 6);
+    mix->setPitch(6, 0.9f);
+    step();
+    EXPECT_FLOAT_EQ(rec->pitch(6), 0.9f);  // the new sound keeps its pitch
+    step(40);
+    EXPECT_FLOAT_EQ(mix->pitch(6), 1.0f);  // and the channel ends at 1
+
+    // A callback that replays from inside a stop-all is not stopped again.
+    int replayed = 0;
+    mix->play(a, {.channel = 3, .onComplete = [&](const CompletionEvent&) { replayed = mix->play(b, {.channel = 3}); }});
+    mix->stop();
+    EXPECT_EQ(replayed, 3);
+    EXPECT_TRUE(mix->isChannelPlaying(3));
+}
+
+TEST_F(AudioTest, LoopsDurationLimitAndPauseRunOnVirtualTime) {
+    SoundPtr s = tone(200);
+    Completions done;
+    done.clock = &now;
+
+    // Two extra passes: 600 ms in all.
+    mix->play(s, {.channel = 1, .loops = 2, .onComplete = done.fn()});
+    // Endless, cut by a duration limit of 500 ms: counts as completed.
+    mix->play(s, {.channel = 2, .loops = -1, .durationMs = 500, .onComplete = done.fn()});
+    // Paused for 10 frames in the middle: ends 10 frames late.
+    mix->play(s, {.channel = 3, .onComplete = done.fn()});
+    step(3);
+    mix->pause(3);
+    EXPECT_TRUE(mix->isChannelPaused(3));
+    EXPECT_FALSE(mix->isChannelPlaying(3));
+    step(10);
+    mix->resume(3);
+    step(30);
+
+    ASSERT_EQ(done.entries.size(), 3u);
+    auto at = [&](int ch) {
+        for (auto& e : done.entries)
+            if (e.channel == ch) return e;
+        return Completions::Entry{0, false, -1};
+    };
+    EXPECT_TRUE(at(1).completed);
+    EXPECT_NEAR(at(1).atMs, 600.0, kFrameMs);
+    EXPECT_TRUE(at(2).completed);
+    EXPECT_NEAR(at(2).atMs, 500.0, kFrameMs);
+    EXPECT_TRUE(at(3).completed);
+    EXPECT_NEAR(at(3).atMs, 200.0 + 10 * kFrameMs, kFrameMs);
+}
+
+TEST_F(AudioTest, FadeInRisesAndFadeOutStopsOnVirtualTime) {
+    SoundPtr s = tone(5000);
+    Completions done;
+    mix->setVolume(4, 0.8f);
+    mix->play(s, {.channel = 4, .fadeInMs = 1000, .onComplete = done.fn()});
+    EXPECT_FLOAT_EQ(rec->gain(4), 0.0f);
+    step(15);  // 500 ms
+    EXPECT_NEAR(rec->gain(4), 0.4f, 0.01f);
+    step(15);
+    EXPECT_NEAR(rec->gain(4), 0.8f, 1e-5f);
+    step(5);
+    EXPECT_NEAR(rec->gain(4), 0.8f, 1e-5f);
+
+    // Fading out over 300 ms: half way at 150 ms, stopped at 300 ms.
+    mix->fadeOut(4, 300);
+    step(5);  // ~167 ms
+    EXPECT_NEAR(rec->gain(4), 0.8f * (1.0f - 166.67f / 300.0f), 0.01f);
+    EXPECT_TRUE(mix->isChannelPlaying(4));
+    step(4);  // 300 ms
+    EXPECT_FALSE(mix->isChannelActive(4));
+    ASSERT_EQ(done.entries.size(), 1u);
+    EXPECT_FALSE(done.entries[0].completed);
+    EXPECT_FLOAT_EQ(mix->volume(4), 0.8f);  // the channel's own volume is untouched
+}
+
+TEST_F(AudioTest, StreamPlaysOutRewindsAndLoops) {
+    StreamPtr music = mix->loadStream(writeTone(dir / "music.ogg", 1000, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isStream());
+
+    // Played half way and rewound: it starts again from its first frame.
+    Completions done;
+    done.clock = &now;
+    ASSERT_EQ(mix->play(music, {.channel = 1, .onComplete = done.fn()}), 1);
+    step(15);
+    EXPECT_GT(music->position(), kRate / 3);
+    // One stream has one read position: it plays on one channel at a time.
+    EXPECT_EQ(mix->play(music, {.channel = 2}), 0);
+    mix->rewind(music);
+    EXPECT_EQ(music->position(), 0);
+    step(31);
+    ASSERT_EQ(done.entries.size(), 1u);
+    EXPECT_TRUE(done.entries[0].completed);
+    EXPECT_NEAR(done.entries[0].atMs, 500.0 + 1000.0, kFrameMs + 1.0);
+
+    // Played to its end it is back at the start, so playing again replays it.
+    EXPECT_EQ(music->position(), 0);
+
+    // An endless stream goes round past its length, also after a rewind.
+    mix->play(music, {.channel = 1, .loops = -1});
+    step(20);
+    mix->rewind(music);
+    step(45);  // 1.5 s: past the end once more
+    EXPECT_TRUE(mix->isChannelPlaying(1));
+    EXPECT_NEAR(static_cast<double>(music->position()), 0.5 * kRate, 0.05 * kRate);
+
+    // A stopped stream keeps its place; rewind() while idle moves it home.
+    mix->stop(1);
+    EXPECT_GT(music->position(), 0);
+    mix->rewind(music);
+    EXPECT_EQ(music->position(), 0);
+}
+
+TEST_F(AudioTest, DisposeStopsItsChannelsAndLeavesNothingToPlay) {
+    SoundPtr s = tone(1000);
+    Completions done;
+    mix->play(s, {.channel = 2, .onComplete = done.fn()});
+    mix->play(s, {.channel = 3, .onComplete = done.fn()});
+    mix->dispose(s);
+    ASSERT_EQ(done.entries.size(), 2u);
+    EXPECT_FALSE(done.entries[0].completed);
+    EXPECT_TRUE(s->disposed());
+    EXPECT_TRUE(s->samples().empty());
+    EXPECT_EQ(mix->play(s), 0);
+    mix->dispose(s);  // twice is harmless
+    mix->dispose(nullptr);
+}
+
+}  // namespace
+}  // namespace eng::audio::testing
