@@ -269,3 +269,25 @@ TEST_F(AudioTest, DisposeStopsItsChannelsAndLeavesNothingToPlay) {
 
 }  // namespace
 }  // namespace eng::audio::testing
+
+namespace eng::audio::testing {
+namespace {
+
+TEST_F(AudioTest, Mp3StreamLoopsBySeekingBackToItsStart) {
+    const std::string path = writeTone(dir / "music.mp3", 400, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    SoundPtr whole = mix->loadSound(path);  // the decoded length, encoder padding included
+    StreamPtr music = mix->loadStream(path);
+    ASSERT_TRUE(whole && music);
+    Completions done;
+    done.clock = &now;
+    mix->play(music, {.channel = 1, .loops = 1, .onComplete = done.fn()});
+    step(5);
+    mix->rewind(music);
+    EXPECT_EQ(music->position(), 0);
+    while (done.entries.empty() && now < 3000) step();
+    ASSERT_EQ(done.entries.size(), 1u);
+    EXPECT_NEAR(done.entries[0].atMs, 5 * kFrameMs + 2 * whole->lengthMs(), kFrameMs + 1.0);
+}
+
+}  // namespace
+}  // namespace eng::audio::testing
