@@ -23,6 +23,8 @@
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 
+struct SDL_Window;
+
 namespace eng {
 
 class Group;
@@ -133,7 +135,7 @@ private:
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Renderer> renderer_;
-    struct SDL_Window* window_ = nullptr;
+    SDL_Window* window_ = nullptr;
 
     std::vector<Hook> frameListeners_;
     std::vector<Hook> physicsHooks_;

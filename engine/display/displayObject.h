@@ -152,6 +152,7 @@ private:
     friend class Group;
     void notifyTransform();
     void markRemoved();
+    bool hasListener(int id) const;
 
     struct Listener {
         int id;

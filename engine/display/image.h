@@ -8,6 +8,7 @@
 namespace eng {
 
 struct Texture;
+class ImageSheet;
 
 /// A loose image, an image rectangle of given content size, or one frame of an
 /// image sheet. A trimmed sheet frame keeps the box of the untrimmed frame and
@@ -25,6 +26,10 @@ public:
     /// the pixels land, as fractions of the box (0..1; trimmed frames use less).
     void setSource(std::shared_ptr<Texture> tex, double sx, double sy, double sw, double sh,
                    const Rect& inner = Rect{0, 0, 1, 1});
+
+    /// Shows frame `number` (1-based) of `sheet`, the box taking the frame's
+    /// untrimmed size. False (nothing changed) when the frame does not exist.
+    bool setSheetFrame(const ImageSheet& sheet, int number);
 
     void draw(Renderer& r, const Affine& world, float alpha) const override;
 

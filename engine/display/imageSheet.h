@@ -1,6 +1,7 @@
 #pragma once
 // Image sheets: one packed texture and the rectangles of its frames.
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,7 +44,7 @@ public:
 
 private:
     std::vector<SheetFrame> frames_;
-    std::vector<std::pair<std::string, int>> names_;
+    std::map<std::string, int> names_;
     std::shared_ptr<Texture> texture_;
     double textureScale_ = 1;
     std::string texturePath_;

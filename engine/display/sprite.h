@@ -73,6 +73,8 @@ private:
     void emit(const char* phase);
     double frameMillis() const;
 
+    friend class Runtime;
+    bool inRuntimeList_ = false;  ///< registered for advancing
     SheetPtr sheet_;
     std::vector<SpriteSequence> sequences_;
     int seq_ = 0;

@@ -74,6 +74,7 @@ private:
     std::weak_ptr<DisplayObject> focus_;
     bool active_ = false;
     double xStart_ = 0, yStart_ = 0;
+    double lastX_ = 0, lastY_ = 0;
     bool movedFar_ = false;
     int touchId_ = 0;
     double lastTapTime_ = -1e9, lastTapX_ = 0, lastTapY_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures: image pixels loaded once and shared by every object showing them.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ struct Texture {
 
 private:
     SDL_Texture* texture_ = nullptr;
-    SDL_Renderer* owner_ = nullptr;
+    uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
 };
 
 /// Loads image files once. A missing or damaged file logs one clear line

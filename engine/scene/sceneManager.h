@@ -100,6 +100,7 @@ private:
     nlohmann::json incomingParams_, overlayParams_;
     bool transitioning_ = false;
     bool overlayTransitioning_ = false;
+    bool overlayHiding_ = false;
     std::vector<Scene*> dispatching_;
     uint64_t generation_ = 0;
 

@@ -1,0 +1,120 @@
+#include "engine/core/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/console.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+std::string exeDir() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : p.parent_path().string();
+}
+
+std::string defaultResourceDir() {
+    const fs::path dir = exeDir();
+    if (fs::is_directory(dir / "assets")) return (dir / "assets").string();
+    if (fs::is_directory(dir / ".." / "share" / "cranidoo"))
+        return fs::weakly_canonical(dir / ".." / "share" / "cranidoo").string();
+    return (dir / "assets").string();
+}
+
+std::string defaultDocumentsDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "cranidoo").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "cranidoo").string();
+}
+
+} // namespace
+
+Files::Files(std::string resourceDir, std::string documentsDir)
+    : resourceDir_(resourceDir.empty() ? defaultResourceDir() : std::move(resourceDir)),
+      documentsDir_(documentsDir.empty() ? defaultDocumentsDir() : std::move(documentsDir)) {}
+
+std::string Files::resourcePath(const std::string& rel) const {
+    if (!rel.empty() && rel[0] == '/') return rel;
+    return (fs::path(resourceDir_) / rel).string();
+}
+
+std::string Files::documentsPath(const std::string& rel) const {
+    if (!rel.empty() && rel[0] == '/') return rel;
+    return (fs::path(documentsDir_) / rel).string();
+}
+
+bool Files::exists(const std::string& path) const {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+std::optional<std::string> Files::readText(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        print("cannot read file \"" + path + "\": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<nlohmann::json> Files::readJson(const std::string& path) const {
+    auto text = readText(path);
+    if (!text) return std::nullopt;
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        print("damaged JSON file \"" + path + "\": " + e.what());
+        return std::nullopt;
+    }
+}
+
+bool Files::writeTextAtomic(const std::string& path, const std::string& text) const {
+    std::error_code ec;
+    const fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        print("cannot write file \"" + path + "\": " + std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            print("cannot write file \"" + path + "\": " + std::strerror(errno));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        print("cannot write file \"" + path + "\": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        print("cannot replace file \"" + path + "\": " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace eng

@@ -1,0 +1,262 @@
+#include "engine/core/runtime.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/display/group.h"
+#include "engine/display/sprite.h"
+#include "engine/input/touch.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/sceneManager.h"
+#include "engine/time/timers.h"
+#include "engine/time/tweens.h"
+
+namespace eng {
+namespace detail {
+void closeFonts();
+}
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime& rt() {
+    if (!g_current) {
+        std::fputs("eng::rt() called with no runtime alive\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+
+bool hasRuntime() { return g_current != nullptr; }
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(config_.seed) {
+    previous_ = g_current;
+    g_current = this;
+
+    if (TTF_Init() != 0) console_.print(std::string("cannot start the font library: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+
+    files_ = std::make_unique<Files>(config_.resourceDir, config_.documentsDir);
+    textures_ = std::make_unique<TextureCache>();
+    stage_ = std::make_shared<Group>();
+    stage_->name = "stage";
+    input_ = std::make_unique<InputRouter>();
+    timers_ = std::make_unique<Timers>();
+    tweens_ = std::make_unique<Tweens>();
+    scenes_ = std::make_unique<SceneManager>();
+    screen_.setPixelSize(config_.windowW, config_.windowH);
+
+    if (!config_.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            console_.print(std::string("cannot start video: ") + SDL_GetError());
+        } else {
+            window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       config_.windowW, config_.windowH,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!window_) console_.print(std::string("cannot open the window: ") + SDL_GetError());
+        }
+        if (window_) {
+            renderer_ = Renderer::createForWindow(window_);
+            if (renderer_) screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
+        }
+    }
+    scenes_->attach(stage_);
+}
+
+Runtime::~Runtime() {
+    scenes_->finishTransitions();
+    // Removing the stage drops listeners and body links while every service
+    // they may call back into still exists.
+    stage_->removeSelf();
+    tweens_->cancelAll();
+    timers_->cancelAll();
+    frameListeners_.clear();
+    physicsHooks_.clear();
+    afterPhysicsHooks_.clear();
+    scenes_.reset();
+    renderer_.reset();
+    textures_.reset();
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    detail::closeFonts();
+    TTF_Quit();
+    g_current = previous_;
+}
+
+void Runtime::step() {
+    ++frameCount_;
+    clock_.advance(Clock::kFrameMillis);
+    const double now = clock_.millis();
+    // Timers and tweens made by listeners during this frame start from now.
+    timers_->setNow(now);
+    tweens_->setNow(now);
+    if (window_) pollEvents();
+    input_->processQueued(now);
+    timers_->update(now);
+    tweens_->update(now);
+    advanceSprites();
+    runHooks(frameListeners_);
+    runHooks(physicsHooks_);
+    runHooks(afterPhysicsHooks_);
+    if (renderer_) draw();
+}
+
+void Runtime::runHooks(std::vector<Hook>& hooks) {
+    // Hooks may add or remove hooks while running: index, copy, compact after.
+    const size_t n = hooks.size();
+    for (size_t i = 0; i < n && i < hooks.size(); ++i) {
+        if (!hooks[i].alive) continue;
+        auto fn = hooks[i].fn;
+        fn();
+    }
+    std::erase_if(hooks, [](const Hook& h) { return !h.alive; });
+}
+
+void Runtime::run() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 frameTicks = freq / 30;
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (!quitting_) {
+        step();
+        next += frameTicks;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+        } else if (now - next > frameTicks * 5) {
+            next = now;  // fell far behind (debugger, suspend): do not race to catch up
+        }
+    }
+}
+
+void Runtime::pollEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            quitting_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
+                renderer_->refreshSize();
+                screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input_->injectFocusLost();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            int mx = 0, my = 0, ww = 1, wh = 1;
+            if (ev.type == SDL_MOUSEMOTION) {
+                if (!(ev.motion.state & SDL_BUTTON_LMASK)) break;
+                mx = ev.motion.x; my = ev.motion.y;
+            } else {
+                if (ev.button.button != SDL_BUTTON_LEFT) break;
+                mx = ev.button.x; my = ev.button.y;
+            }
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const double px = mx * double(screen_.pixelWidth()) / (ww > 0 ? ww : 1);
+            const double py = my * double(screen_.pixelHeight()) / (wh > 0 ? wh : 1);
+            double cx, cy;
+            screen_.pixelToContent(px, py, cx, cy);
+            const TouchPhase phase = ev.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began
+                                     : ev.type == SDL_MOUSEBUTTONUP ? TouchPhase::Ended
+                                                                    : TouchPhase::Moved;
+            input_->injectTouch(phase, cx, cy);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void Runtime::advanceSprites() {
+    std::vector<std::weak_ptr<Sprite>> list;
+    list.swap(playingSprites_);
+    std::vector<std::weak_ptr<Sprite>> keep;
+    for (auto& w : list) {
+        auto sp = w.lock();
+        if (!sp) continue;
+        if (!sp->removed() && sp->advance(Clock::kFrameMillis)) {
+            keep.push_back(w);
+        } else {
+            sp->inRuntimeList_ = false;
+        }
+    }
+    // Sprites that started playing during this pass were queued meanwhile.
+    for (auto& w : playingSprites_) keep.push_back(w);
+    playingSprites_.swap(keep);
+}
+
+void Runtime::registerPlayingSprite(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite || sprite->inRuntimeList_) return;
+    sprite->inRuntimeList_ = true;
+    playingSprites_.push_back(sprite);
+}
+
+int Runtime::addFrameListener(std::function<void()> fn) {
+    frameListeners_.push_back({nextId_, std::move(fn), true});
+    return nextId_++;
+}
+
+void Runtime::removeFrameListener(int id) {
+    for (auto& h : frameListeners_)
+        if (h.id == id) h.alive = false;
+}
+
+int Runtime::addStepHook(StepPhase phase, std::function<void()> fn) {
+    auto& list = phase == StepPhase::Physics ? physicsHooks_ : afterPhysicsHooks_;
+    list.push_back({nextId_, std::move(fn), true});
+    return nextId_++;
+}
+
+void Runtime::removeStepHook(int id) {
+    for (auto* list : {&physicsHooks_, &afterPhysicsHooks_})
+        for (auto& h : *list)
+            if (h.id == id) h.alive = false;
+}
+
+int Runtime::onMemoryWarning(std::function<void()> fn) {
+    memoryHandlers_.push_back({nextId_, std::move(fn), true});
+    return nextId_++;
+}
+
+void Runtime::removeMemoryWarning(int id) {
+    for (auto& h : memoryHandlers_)
+        if (h.id == id) h.alive = false;
+}
+
+void Runtime::raiseMemoryWarning() { runHooks(memoryHandlers_); }
+
+Renderer& Runtime::renderer() {
+    if (!renderer_) renderer_ = Renderer::createOffscreen(screen_.pixelWidth(), screen_.pixelHeight());
+    return *renderer_;
+}
+
+void Runtime::draw() {
+    Renderer& r = renderer();
+    const Letterbox& box = screen_.letterbox();
+    r.beginFrame();
+    const Affine root{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
+    stage_->draw(r, root, 1.0f);
+    r.endFrame();
+}
+
+bool Runtime::saveFramePng(const std::string& path) {
+    draw();
+    return renderer().savePng(path);
+}
+
+void Runtime::setPixelSize(int w, int h) {
+    screen_.setPixelSize(w, h);
+    if (renderer_ && !window_) renderer_ = Renderer::createOffscreen(screen_.pixelWidth(), screen_.pixelHeight());
+}
+
+} // namespace eng

@@ -1,0 +1,141 @@
+#include "engine/input/touch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/display/group.h"
+
+namespace eng {
+namespace {
+
+// Appends the hit objects below `obj`, topmost first; a group follows its
+// children when one of them was hit and it listens itself.
+void collectHits(const ObjectPtr& obj, const Affine& parent, double x, double y, std::vector<ObjectPtr>& out) {
+    if (!obj->hitEligible()) return;
+    const Affine m = parent * obj->localTransform();
+    Affine inv;
+    if (!m.invert(inv)) return;
+    double lx, ly;
+    inv.apply(x, y, lx, ly);
+    if (obj->isGroup()) {
+        const auto* g = static_cast<const Group*>(obj.get());
+        if (auto clip = g->clipRect(); clip && !clip->contains(lx, ly)) return;
+        const size_t before = out.size();
+        const auto& kids = g->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, m, x, y, out);
+        if (out.size() > before && (obj->hasTouchListener() || obj->hasTapListener())) out.push_back(obj);
+        return;
+    }
+    if (obj->hitLocal(lx, ly)) out.push_back(obj);
+}
+
+} // namespace
+
+void InputRouter::injectTouch(TouchPhase phase, double x, double y) { queue_.push_back({phase, x, y, false}); }
+
+void InputRouter::injectFocusLost() { queue_.push_back({TouchPhase::Cancelled, 0, 0, true}); }
+
+void InputRouter::setFocus(const std::shared_ptr<DisplayObject>& obj) { focus_ = obj; }
+
+int InputRouter::addGlobalTouchListener(std::function<bool(TouchEvent&)> fn) {
+    global_.emplace_back(nextListenerId_, std::move(fn));
+    return nextListenerId_++;
+}
+
+void InputRouter::removeGlobalTouchListener(int id) {
+    std::erase_if(global_, [id](const auto& l) { return l.first == id; });
+}
+
+std::vector<ObjectPtr> InputRouter::hitList(double x, double y) const {
+    std::vector<ObjectPtr> out;
+    if (hasRuntime()) collectHits(rt().stage(), Affine{}, x, y, out);
+    return out;
+}
+
+void InputRouter::processQueued(double now) {
+    while (!queue_.empty()) {
+        const Raw r = queue_.front();
+        queue_.pop_front();
+        if (r.focusLost) {
+            if (active_) deliver(TouchPhase::Cancelled, lastX_, lastY_, now);
+            continue;
+        }
+        deliver(r.phase, r.x, r.y, now);
+    }
+}
+
+void InputRouter::deliver(TouchPhase phase, double x, double y, double now) {
+    if (phase == TouchPhase::Began) {
+        if (active_) deliver(TouchPhase::Cancelled, lastX_, lastY_, now);  // the release was lost
+        active_ = true;
+        xStart_ = x;
+        yStart_ = y;
+        movedFar_ = false;
+        ++touchId_;
+        focus_.reset();
+    } else if (!active_) {
+        return;  // a move or release with no touch in progress
+    }
+    lastX_ = x;
+    lastY_ = y;
+    if (std::hypot(x - xStart_, y - yStart_) > kTapSlop) movedFar_ = true;
+
+    TouchEvent e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    e.xStart = xStart_;
+    e.yStart = yStart_;
+    e.id = touchId_;
+    e.time = now;
+
+    bool handled = false;
+    auto focus = focus_.lock();
+    if (focus && focus->removed()) {
+        focus_.reset();
+        focus.reset();
+    }
+    if (focus) {
+        focus->dispatchTouch(e);
+        handled = true;  // a captured touch goes nowhere else
+    } else {
+        for (const auto& obj : hitList(x, y)) {
+            if (obj->removed() || !obj->hasTouchListener()) continue;
+            if (obj->dispatchTouch(e)) {
+                handled = true;
+                break;
+            }
+        }
+    }
+    if (!handled) {
+        const auto copy = global_;
+        e.target.reset();
+        for (const auto& [id, fn] : copy)
+            if (fn(e)) break;
+    }
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        active_ = false;
+        focus_.reset();
+        if (phase == TouchPhase::Ended && !movedFar_) deliverTap(x, y, now);
+    }
+}
+
+void InputRouter::deliverTap(double x, double y, double now) {
+    const bool follows = now - lastTapTime_ <= kMultiTapMillis && std::hypot(x - lastTapX_, y - lastTapY_) <= kTapSlop;
+    tapCount_ = follows ? tapCount_ + 1 : 1;
+    lastTapTime_ = now;
+    lastTapX_ = x;
+    lastTapY_ = y;
+    TapEvent e;
+    e.x = x;
+    e.y = y;
+    e.numTaps = tapCount_;
+    for (const auto& obj : hitList(x, y)) {
+        if (obj->removed() || !obj->hasTapListener()) continue;
+        if (obj->dispatchTap(e)) return;
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Internal: collects Box2D's contact reports during a step, for delivery
+// after it, and hears of joints that Box2D destroys with their bodies.
+
+#include <cstdint>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/physicsTypes.h"
+
+namespace eng::physics {
+
+/// One contact report of a step: both sides, by body serial and object.
+struct PendingContact {
+    CollisionPhase phase;
+    uint64_t idA, idB;
+    ObjectPtr objectA, objectB;
+};
+
+class ContactRecorder final : public b2ContactListener, public b2DestructionListener {
+public:
+    void BeginContact(b2Contact* contact) override { record(contact, CollisionPhase::Began); }
+    void EndContact(b2Contact* contact) override { record(contact, CollisionPhase::Ended); }
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture*) override {}
+
+    std::vector<PendingContact> pending;
+    /// Set while the module destroys bodies itself: Box2D then reports the
+    /// end of their contacts, which by our rule is not delivered.
+    bool muted = false;
+
+private:
+    void record(b2Contact* contact, CollisionPhase phase);
+};
+
+} // namespace eng::physics

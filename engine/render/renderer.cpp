@@ -1,0 +1,200 @@
+#include "engine/render/renderer.h"
+
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+
+#include "engine/core/console.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+namespace detail {
+uint64_t registerRenderer(SDL_Renderer* r);
+void unregisterRenderer(SDL_Renderer* r);
+} // namespace detail
+
+namespace {
+
+// Screen blending: result = src + dst * (1 - src). Renderers that cannot do
+// custom blending (the software one) fall back to additive, the nearest look.
+SDL_BlendMode pickScreenMode(SDL_Renderer* r) {
+    const SDL_BlendMode screen = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    SDL_Texture* probe = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    bool ok = false;
+    if (probe) {
+        ok = SDL_SetTextureBlendMode(probe, screen) == 0;
+        SDL_DestroyTexture(probe);
+    }
+    return ok ? screen : SDL_BLENDMODE_ADD;
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->width_ = std::max(1, w);
+    r->height_ = std::max(1, h);
+    r->target_ = SDL_CreateRGBSurfaceWithFormat(0, r->width_, r->height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->target_) {
+        print(std::string("cannot make the offscreen frame: ") + SDL_GetError());
+        return r;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->target_);
+    if (!r->renderer_) {
+        print(std::string("cannot make the software renderer: ") + SDL_GetError());
+        return r;
+    }
+    detail::registerRenderer(r->renderer_);
+    r->screenMode_ = pickScreenMode(r->renderer_);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->window_ = window;
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        print(std::string("cannot make a renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    detail::registerRenderer(r->renderer_);
+    r->screenMode_ = pickScreenMode(r->renderer_);
+    r->refreshSize();
+    return r;
+}
+
+Renderer::~Renderer() {
+    if (renderer_) {
+        detail::unregisterRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (target_) SDL_FreeSurface(target_);
+}
+
+bool Renderer::refreshSize() {
+    if (!window_ || !renderer_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const bool changed = w != width_ || h != height_;
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+    return changed;
+}
+
+void Renderer::beginFrame() {
+    batches_ = 0;
+    clips_.clear();
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::endFrame() {
+    flush();
+    batchesLast_ = batches_;
+    if (!renderer_) return;
+    SDL_RenderFlush(renderer_);
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int numVerts,
+                             const int* indices, int numIndices) {
+    if (!renderer_ || numVerts <= 0 || numIndices <= 0) return;
+    if (tex != batchTex_ || blend != batchBlend_) {
+        flush();
+        batchTex_ = tex;
+        batchBlend_ = blend;
+    }
+    const int base = static_cast<int>(verts_.size());
+    verts_.insert(verts_.end(), verts, verts + numVerts);
+    for (int i = 0; i < numIndices; ++i) indices_.push_back(base + indices[i]);
+}
+
+void Renderer::drawQuad(Texture* tex, BlendMode blend, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
+                        SDL_Color color) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{corners[i], color, uv[i]};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    drawTriangles(tex, blend, v, 4, idx, 6);
+}
+
+void Renderer::flush() {
+    if (indices_.empty() || !renderer_) {
+        verts_.clear();
+        indices_.clear();
+        return;
+    }
+    const SDL_BlendMode mode = batchBlend_ == BlendMode::Add      ? SDL_BLENDMODE_ADD
+                               : batchBlend_ == BlendMode::Screen ? screenMode_
+                                                                  : SDL_BLENDMODE_BLEND;
+    SDL_Texture* sdlTex = nullptr;
+    if (batchTex_) {
+        sdlTex = batchTex_->textureFor(renderer_);
+        if (!sdlTex) {
+            verts_.clear();
+            indices_.clear();
+            return;
+        }
+        SDL_SetTextureBlendMode(sdlTex, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    SDL_RenderGeometry(renderer_, sdlTex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++batches_;
+    verts_.clear();
+    indices_.clear();
+}
+
+void Renderer::pushClip(const SDL_Rect& pixelRect) {
+    flush();
+    SDL_Rect r = pixelRect;
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = SDL_Rect{0, 0, 0, 0};
+        r = out;
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    flush();
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (!renderer_) return;
+    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+SDL_Surface* Renderer::readPixels() {
+    flush();
+    if (!renderer_) return nullptr;
+    SDL_RenderFlush(renderer_);
+    if (target_) return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool Renderer::savePng(const std::string& path) {
+    SDL_Surface* s = readPixels();
+    if (!s) {
+        print("cannot read the frame to save \"" + path + "\"");
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) print("cannot save \"" + path + "\": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace eng
