@@ -53,6 +53,9 @@ bool MovieDecoder::fail(const std::string& what, int code) {
 }
 
 bool MovieDecoder::open(const std::string& path) {
+    // The console is the game's only log: FFmpeg's own chatter is silenced,
+    // and a failure is told in one line of ours.
+    av_log_set_level(AV_LOG_QUIET);
     close();
     path_ = path;
     error_.clear();
