@@ -149,7 +149,7 @@ bool addShape(World& world, b2Body& body, const DisplayObject& object, const Sha
     const auto& polygon = std::get<Polygon>(def.geometry);
     const size_t n = polygon.points.size();
     if (n < 3 || n > b2_maxPolygonVertices) {
-        print("physics: polygon of " + std::to_string(n) + " points on " + who + " skipped (3 to 8 allowed)");
+        print("physics: polygon on " + who + " skipped (" + std::to_string(n) + " points; 3 to 8 allowed)");
         return false;
     }
     std::vector<b2Vec2> points;
