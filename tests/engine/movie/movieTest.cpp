@@ -46,6 +46,15 @@ TEST(Movie, PlaysToItsEndOnVirtualTime) {
     EXPECT_FALSE(report);
     EXPECT_NEAR(movie->positionMs(), 500, 1);
     EXPECT_EQ(movie->framesShown(), 16);
+    // The picture really draws: grey ramp in the middle, not black or tinted.
+    SDL_Surface* shot = h.renderPixels();
+    ASSERT_TRUE(shot);
+    const uint32_t px = Harness::pixel(shot, 320, 480);
+    SDL_FreeSurface(shot);
+    const int r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+    EXPECT_GT(g, 60);
+    EXPECT_NEAR(r, g, 12);
+    EXPECT_NEAR(b, g, 12);
 
     h.step(40);
     ASSERT_TRUE(report);
