@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/runtime.h"
+#include "engine/display/factories.h"
+#include "engine/testing/harness.h"
+#include "engine/time/timers.h"
+#include "engine/time/tweens.h"
+
+using namespace eng;
+using eng::testing::Harness;
+
+TEST(Runtime, FrameOrderIsFixed) {
+    Harness h;
+    Runtime& r = h.runtime();
+    std::vector<std::string> order;
+    auto box = display::newRect(nullptr, 50, 50, 20, 20);
+    box->addTouchListener([&](TouchEvent&) { order.push_back("input"); return true; });
+    r.addStepHook(StepPhase::AfterPhysics, [&] { order.push_back("afterPhysics"); });
+    r.addStepHook(StepPhase::Physics, [&] { order.push_back("physics"); });
+    r.addFrameListener([&] { order.push_back("frame1"); });
+    r.addFrameListener([&] { order.push_back("frame2"); });
+    r.timers().performWithDelay(0, [&] { order.push_back("timer"); });
+    r.tweens().to(box, {{Property::X, 60}}, TweenOptions{100, 0, "linear", {}});
+    r.tweens().to(nullptr, {TweenProp(CustomProperty{[] { return 0.0; }, [&](double) { order.push_back("tween"); }}, 1)},
+                  TweenOptions{100, 0, "linear", {}});
+    r.input().injectTouch(TouchPhase::Began, 50, 50);
+    h.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "frame1", "frame2", "physics", "afterPhysics"}));
+    EXPECT_EQ(r.frameCount(), 1u);
+    EXPECT_NEAR(r.clock().millis(), 1000.0 / 30, 1e-9);
+}
+
+TEST(Runtime, ListenerRemovedDuringFrameIsNotCalledAgain) {
+    Harness h;
+    int calls = 0, other = 0;
+    int id = 0;
+    id = h.runtime().addFrameListener([&] { ++calls; h.runtime().removeFrameListener(id); });
+    h.runtime().addFrameListener([&] { ++other; });
+    h.step(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(other, 3);
+}
+
+TEST(Runtime, RandomRangeIsInclusiveAndSeeded) {
+    Random a(7), b(7);
+    bool sawLo = false, sawHi = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = a.range(3, 6);
+        EXPECT_EQ(v, b.range(3, 6));
+        ASSERT_GE(v, 3);
+        ASSERT_LE(v, 6);
+        sawLo |= v == 3;
+        sawHi |= v == 6;
+        const double r = a.real();
+        b.real();
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+    }
+    EXPECT_TRUE(sawLo && sawHi);
+    EXPECT_EQ(a.range(5, 5), 5);
+    const int swapped = a.range(9, 2);
+    EXPECT_TRUE(swapped >= 2 && swapped <= 9);
+}
+
+TEST(Runtime, FilesWriteAtomicallyAndReportDamage) {
+    Harness h;
+    Files& f = h.runtime().files();
+    const std::string path = f.documentsPath("sub/save.json");
+    ASSERT_TRUE(f.writeTextAtomic(path, R"({"mulch": 5})"));
+    auto j = f.readJson(path);
+    ASSERT_TRUE(j);
+    EXPECT_EQ((*j)["mulch"], 5);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    std::ofstream(f.documentsPath("bad.json")) << "{\"mulch\": ";
+    EXPECT_FALSE(f.readJson(f.documentsPath("bad.json")));
+    EXPECT_TRUE(h.logged("damaged JSON file"));
+    EXPECT_FALSE(f.readJson(f.documentsPath("missing.json")));
+    EXPECT_TRUE(h.logged("missing.json"));
+    EXPECT_FALSE(f.writeTextAtomic("/proc/nowhere/x.json", "{}"));
+}
+
+TEST(Runtime, WallClockAndMemoryWarningAreInjectable) {
+    Harness h;
+    h.runtime().clock().setWallSeconds(1234.5);
+    EXPECT_EQ(h.runtime().clock().wallSeconds(), 1234.5);
+    int warned = 0;
+    h.runtime().onMemoryWarning([&] { ++warned; });
+    h.runtime().raiseMemoryWarning();
+    EXPECT_EQ(warned, 1);
+}
