@@ -12,6 +12,12 @@
 // Moving or turning a display object (setX, setY, setPosition, setRotation)
 // puts its body there at once, velocity kept.
 //
+// A body's position is its object's own x and y, in the parent group's
+// space: keep the objects of one world in groups that share one space, and
+// give joint anchors and touch targets in that space too. (The level's world
+// group moves with the camera; its bodies live in the group's own space and
+// never notice.)
+//
 // Which events fire (Box2D's own rules, made consistent):
 // - One event per pair of shapes: a body of several shapes may get several.
 // - A body made (or moved) overlapping another gets "began" at the next step.

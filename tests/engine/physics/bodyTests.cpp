@@ -125,13 +125,15 @@ TEST_F(PhysicsTest, RemovingTheObjectOrTheWorldLeavesNothingDangling) {
 TEST_F(PhysicsTest, TwoWorldsStepSideBySideAndStopApart) {
     World level(levelSettings());
     World grinder(grinderSettings());
-    level.start();
-    grinder.start();
     auto brain = ball("brain", 100, 100, 29);
     auto piece = ball("piece", 100, 100, 29);  // same place, other world: they never meet
     Body* brainBody = level.addBody(*brain, dynamicCircle(29));
     Body* pieceBody = grinder.addBody(*piece, dynamicCircle(29));
     auto heard = listen(*brain);
+    harness.step();  // a new world waits for start()
+    EXPECT_EQ(piece->y(), 100);
+    level.start();
+    grinder.start();
 
     harness.step(30);
     EXPECT_TRUE(heard->empty());
