@@ -80,8 +80,9 @@ TEST_F(Scenes, EveryEffectFinishesAndResetsViews) {
     const SceneEffect all[] = {SceneEffect::Fade, SceneEffect::CrossFade, SceneEffect::ZoomInOutFade,
                                SceneEffect::ZoomOutInFade, SceneEffect::SlideUp, SceneEffect::SlideDown};
     sm.gotoScene("a");
-    std::string next = "b";
+    bool toB = true;
     for (auto fx : all) {
+        const std::string next = toB ? "b" : "a";
         sm.gotoScene(next, SceneOptions{fx, 300, {}, true});
         h.step(10);
         ASSERT_FALSE(sm.isTransitioning());
@@ -90,7 +91,7 @@ TEST_F(Scenes, EveryEffectFinishesAndResetsViews) {
         EXPECT_EQ(v->y(), 0);
         EXPECT_EQ(v->xScale(), 1);
         EXPECT_EQ(v->alpha(), 1);
-        next = next == "a" ? "b" : "a";
+        toB = !toB;
     }
 }
 
