@@ -276,7 +276,9 @@ Buffer renderTrack(const json& track, const json& instruments, int sr, double pe
     out[2 * i] += float(left.process(send[i]) * wet);
     out[2 * i + 1] += float(right.process(send[i]) * wet);
   }
-  foldTail(out, 2, loopFrames);
+  // A track is a loop unless it says otherwise (the movie's score ends).
+  if (track.value("loop", true)) foldTail(out, 2, loopFrames);
+  else out.resize(loopFrames * 2);
   normalizePeak(out, peakDb);
   return out;
 }

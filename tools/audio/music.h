@@ -35,8 +35,9 @@ struct Score {
 };
 Score sequence(const nlohmann::json& track);
 
-/// Renders a track to interleaved stereo, folded into a seamless loop and
-/// brought to `peakDb`. Throws std::runtime_error on a malformed song.
+/// Renders a track to interleaved stereo, folded into a seamless loop (unless
+/// the track has "loop": false, when it is cut at its end) and brought to
+/// `peakDb`. Throws std::runtime_error on a malformed song.
 Buffer renderTrack(const nlohmann::json& track, const nlohmann::json& instruments, int sampleRate, double peakDb);
 
 }  // namespace snd

@@ -92,8 +92,9 @@ TEST(BakedEffects, LoopsWrapWithoutGapOrClick) {
 // Whatever sound path the game's code names must be among the baked ones.
 TEST(BakedEffects, EverySoundPathNamedInTheCodeIsBaked) {
   std::set<std::string> baked;
-  for (const auto& entry : sounds()) baked.insert(entry.at("path"));
-  for (const auto& track : bakedAudio::readList("music.json").at("tracks")) baked.insert(track.at("path"));
+  for (const auto& entry : sounds()) baked.insert(entry.at("path").get<std::string>());
+  const nlohmann::json music = bakedAudio::readList("music.json");
+  for (const auto& track : music.at("tracks")) baked.insert(track.at("path").get<std::string>());
   const std::regex literal("\"(audio/[^\"]+\\.mp3)\"");
   namespace fs = std::filesystem;
   for (const char* folder : {"game", "engine"}) {

@@ -29,7 +29,8 @@ TEST(BakedMusic, EveryTrackIsAStereoMp3OfOneToTwoMinutesAtTheHousePeak) {
 }
 
 TEST(BakedMusic, EveryTrackLoopsWithoutGapOrClick) {
-  for (const auto& track : bakedAudio::readList("music.json").at("tracks")) {
+  const nlohmann::json music = bakedAudio::readList("music.json");
+  for (const auto& track : music.at("tracks")) {
     const std::string path = track.at("path");
     bakedAudio::Decoded d = bakedAudio::decode(path);
     ASSERT_TRUE(d.ok) << d.error;
