@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -64,6 +65,7 @@ struct Encoder::Impl {
 Encoder::Encoder(const std::string& path, const EncoderSettings& settings) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.s = settings;
+  av_log_set_level(AV_LOG_WARNING);  // the encoders' statistics would flood the build log
   check(avformat_alloc_output_context2(&m.fmt, nullptr, "mp4", path.c_str()), "opening the container");
   m.fmt->flags |= AVFMT_FLAG_BITEXACT;
   m.fmt->max_interleave_delta = 0;  // the sound comes after the frames: hold packets until both are there
