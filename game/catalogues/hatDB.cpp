@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "game/catalogues/hatPowers.h"
 
 namespace game {
 
@@ -34,13 +35,15 @@ struct HatRow {
     bool hasPower = true; ///< false only for No Hat
 };
 
+using namespace hatPowers;
+
 // Frame n belongs to hat n up to 36; the Cat Ears take frame 37 and No Hat has
 // none. The double spaces (and the Beanie's missing one) are part of the texts.
 const HatRow kHatRows[] = {
     // id, name, desc, price, sold, frame, thumbRotation, thumbOffset x y, brainOffset x y scale rotation,
     // then the power: stats, zombieDeath, levelEnd, recurring.
     {1, "Party Hat", "Every zombie you squish is a reason to celebrate!", 0, false, 1, 0, -4, -5, 0, -2, 0, 0,
-     std::nullopt, nullptr},
+     std::nullopt, partyHatZombieDeath},
     {2, "Ninja Mask", "Zombies have trouble seeing you.  Unlock by beating Level 12 World 1.", 0, false, 2, 0, 2, 0,
      -3, -4, 0.25, 0, PowerStats{.aggroRange = 0.75}},
     {3, "Bacon Toupee", "Everyone loves bacon! Zombies will come running!  Unlock by beating Level 12 World 3.", 0,
@@ -49,29 +52,29 @@ const HatRow kHatRows[] = {
      PowerStats{.slingPower = 1.8}},
     {5, "Football Helmet", "More Bulk. More Health", 3000, true, 5, 0, 0, -5, 0, 0, 0, 0, PowerStats{.health = 50}},
     {6, "Fancy Top Hat", "Receive a mulch bonus! Bully!", 20150, true, 6, 0, -3, -6, 0, 8, 0, 0, std::nullopt, nullptr,
-     nullptr},
+     topHatLevelEnd},
     {7, "Thimble", "You're tiny! See the world a whole new way!", 36300, true, 7, 0, -7, -5, -10, -15, 1.8, 0,
      PowerStats{.size = 0.5}},
     {8, "Traffic Cone", "Insert something witty about cones here.", 5400, true, 8, 0, -12, -3, 0, 0, 0, 0},
     {9, "Vampire", "Killing zombies gives you health, but you slowly lose it over time.", 65000, true, 9, 0, 1, -3, 0,
-     5, 0, 0, std::nullopt, nullptr, nullptr, nullptr},
+     5, 0, 0, std::nullopt, vampireZombieDeath, nullptr, vampireRecurring},
     {10, "Toady Hat", "Start the machine!  Unlock by beating Level 12 World 4.", 0, false, 10, 0, 1, -1, -3, -20, 0,
      0},
     {11, "Sombrero", "Sounds like a maraca.", 6480, true, 11, 0, 0, 5, 0, 0, 0, 0, std::nullopt,
-     nullptr},
+     sombreroZombieDeath},
     {12, "Space Helmet", "No gravity, float around the world with ease!  Unlock by beating Level 6 World 4.", 0, false,
      12, 0, 0, 1, -2, -8, -0.05, 0,
      PowerStats{.density = 2, .friction = 0, .lindamp = 1, .angdamp = 1}},
     {13, "Wizard Hat", "You're a Wizard! Zombies disappear into magic!", 9330, true, 13, -45, -5, 5, 0, -8, 0, 0,
-     std::nullopt, nullptr},
+     std::nullopt, wizardHatZombieDeath},
     {14, "8-Bit Hat", "Bounce farther!", 13337, true, 14, 0, 0, 10, 0, 0, 0, 0,
      PowerStats{.density = 2, .bounce = 1.8}},
     {15, "Cowboy Hat", "Ricochet classic western style!", 6480, true, 15, 0, 2, 7, 0, 0, 0.2, 0, std::nullopt,
-     nullptr},
+     cowboyZombieDeath},
     {16, "Pool Float", "Very bouncy. Unlock by beating Level 6 World 2.", 0, false, 16, 180, 0, -4, 0, -15, 0, 0,
      PowerStats{.bounce = 2.2}},
     {17, "Chef Hat", "Zombies make more mulch, but you are a lot more fragile!  Unlock by beating Level 12 World 2.", 0,
-     false, 17, 0, -5, 6, 0, -5, 0, 0, PowerStats{.health = -100}, nullptr},
+     false, 17, 0, -5, 6, 0, -5, 0, 0, PowerStats{.health = -100}, chefHatZombieDeath},
     {18, "Big Burger", "More power. More to eat.", 7770, true, 18, 0, 0, 3, 0, 0, 0, 0,
      PowerStats{.slingPower = 1.2, .size = 1.2}},
     {19, "Horse Armor", "Premium protection for a noble brain. Protects absolutely nothing!", 0, false, 19, 0, 0, -1,

@@ -46,10 +46,16 @@ public:
     static std::shared_ptr<Power> create(int id, std::optional<PowerStats> stats = std::nullopt,
                                          PowerEvents events = {}, std::function<void()> recurring = {});
 
-    /// Applies the stats to the level's brain while it is being set up
-    /// (after the brain is in the playfield, before the zombies exist).
-    /// Logs "Power successfully initialized" and returns true.
-    bool initialize(Brain& brain);
+    /// Applies the stats to `brain` (the level's, while it is being set up:
+    /// after the brain is in the playfield, before the zombies exist). A
+    /// stat that changes the body (size or any material or damping) rebuilds
+    /// it from the brain's `physBody`, keeping its filter, its bullet flag and
+    /// the dampings the hat does not set. Logs "Power successfully
+    /// initialized" and returns true.
+    bool initialize(Brain& brain) const;
+
+    /// Whether initialize() rebuilds the brain's body.
+    bool changesBody() const;
 
     /// The hook every missing hook stands for.
     static void nothing() {}
@@ -59,6 +65,9 @@ public:
     PowerEvents events;
     /// Runs once per frame while the level runs.
     std::function<void()> recurring;
+
+private:
+    void rebuildBody(Brain& brain) const;
 };
 
 } // namespace game

@@ -111,8 +111,12 @@ TEST_F(HatDBTest, PowersCarryTheirDeclarations) {
             ASSERT_NE(r.power, nullptr) << r.id;
     }
     const std::set<int> statHats{2, 3, 4, 5, 7, 12, 14, 16, 17, 18, 21};
+    const std::set<int> deathHooks{1, 9, 11, 13, 15, 17};
     for (const HatRecord& r : hatDB.hats) {
         EXPECT_EQ(r.powerParams.stats.has_value(), statHats.count(r.id) == 1) << r.id;
+        EXPECT_EQ(static_cast<bool>(r.powerParams.events.zombieDeath), deathHooks.count(r.id) == 1) << r.id;
+        EXPECT_EQ(static_cast<bool>(r.powerParams.events.levelEnd), r.id == hatIds::topHat) << r.id;
+        EXPECT_EQ(static_cast<bool>(r.powerParams.recurring), r.id == hatIds::vampire) << r.id;
         if (r.power) {
             EXPECT_EQ(r.power->id, r.id);
         }
