@@ -1,0 +1,29 @@
+#include "game/core/actorContracts.h"
+
+namespace game {
+
+void setStaticFlag(eng::DisplayObject& object, bool isStatic) {
+    DisplayTags tags;
+    if (const DisplayTags* old = tagsOf(object)) tags = *old;
+    tags.isStatic = isStatic;
+    object.data = tags;
+}
+
+const DisplayTags* tagsOf(const eng::DisplayObject& object) { return std::any_cast<DisplayTags>(&object.data); }
+
+std::map<std::string, ActorCreateFn>& actorKinds() {
+    static std::map<std::string, ActorCreateFn> kinds;
+    return kinds;
+}
+
+std::map<std::string, ZombieKind>& zombieKinds() {
+    static std::map<std::string, ZombieKind> kinds;
+    return kinds;
+}
+
+std::function<void(Zombie&, Brain&)>& zombieTick() {
+    static std::function<void(Zombie&, Brain&)> tick;
+    return tick;
+}
+
+} // namespace game

@@ -1,0 +1,179 @@
+#pragma once
+// Shared set-up of the level and brain tests: a headless runtime, fake
+// overlays that record how they were opened, fake zombie and actor kinds, and
+// the fixture level records of tests/game/core/fixtures.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/body.h"
+#include "engine/physics/world.h"
+#include "engine/scene/sceneManager.h"
+#include "engine/testing/harness.h"
+#include "game/core/actorContracts.h"
+#include "game/core/brain.h"
+#include "game/core/collisionFilters.h"
+#include "game/core/gameClock.h"
+#include "game/core/globals.h"
+#include "game/core/hud.h"
+#include "game/core/levelLoader.h"
+#include "game/core/levelScene.h"
+#include "game/core/saveData.h"
+
+namespace game::testing {
+
+/// One opening of a fake overlay or scene.
+struct Opened {
+    std::string name;
+    nlohmann::json params;
+    double atMillis = 0;
+};
+
+inline std::vector<Opened>& opened() {
+    static std::vector<Opened> list;
+    return list;
+}
+
+/// Stands in for the overlays and scenes the level opens.
+class RecordingScene : public eng::Scene {
+public:
+    explicit RecordingScene(std::string n) : name_(std::move(n)) {}
+    void create(eng::SceneEvent& e) override { opened().push_back({name_, e.params, eng::rt().clock().millis()}); }
+private:
+    std::string name_;
+};
+
+/// A zombie that stands still and records what the level asks of it.
+class FakeZombie : public Zombie {
+public:
+    int paused = 0, resumed = 0, unlatched = 0;
+    double immunity = 0;
+    eng::Color tinted{1, 1, 1, 1};
+    void pauseAnimation() override { ++paused; }
+    void resumeAnimation() override { ++resumed; }
+    void unlatch() override {
+        ++unlatched;
+        latchedOn = false;
+    }
+    void setImmunity(double ms) override { immunity = ms; }
+    void tint(float r, float g, float b, float a) override { tinted = {r, g, b, a}; }
+};
+
+/// A breakable that can hold a star.
+class FakeCrate : public WorldActor {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        opened().clear();
+        eng::rt().console().capture(true);
+        setScreenMetrics();
+        savedData = builtInDefaults();
+        for (int id = 1; id <= 8; ++id)
+            if (int* c = savedData.bonusSlot(id)) *c = 0;
+        levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/core/fixtures";
+        registerLevelScene();
+        for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu"})
+            eng::rt().scenes().registerScene(n, [n] { return std::make_shared<RecordingScene>(n); });
+        actorKinds()["crate"] = [](const ActorRecord& r) {
+            auto a = std::make_shared<FakeCrate>();
+            a->name = "crateController";
+            a->canHaveStar = true;
+            a->displayObject = eng::display::newRect(currentLevel()->worldGroup, *r.x, *r.y, 20, 20);
+            a->displayObject->name = "crate";
+            return a;
+        };
+        actorKinds()["fleeZone"] = [](const ActorRecord& r) {
+            auto a = std::make_shared<WorldActor>();
+            a->name = "fleeZone";
+            a->x = *r.x;
+            a->y = *r.y;
+            a->radius = r.radius.value_or(50);
+            return a;
+        };
+        ZombieKind normal;
+        normal.create = [](const ZombieRecord& r, int) {
+            auto z = std::make_shared<FakeZombie>();
+            z->kind = r.type;
+            z->uid = zombieUID++;
+            z->displayObject = eng::display::newCircle(currentLevel()->worldGroup, r.x, r.y, 10);
+            eng::physics::BodyDef def;
+            eng::physics::ShapeDef shape;
+            shape.geometry = eng::physics::Circle{10};
+            shape.filter = enemyCollisionFilter;
+            def.shapes.push_back(shape);
+            currentLevel()->physics->addBody(*z->displayObject, def);
+            return z;
+        };
+        normal.loadSounds = [] { ++soundLoads(); };
+        normal.unloadSounds = [] { ++soundUnloads(); };
+        zombieKinds()["normal"] = normal;
+        zombieTick() = nullptr;
+    }
+
+    void TearDown() override {
+        eng::rt().scenes().finishTransitions();
+        actorKinds().clear();
+        zombieKinds().clear();
+    }
+
+    static int& soundLoads() {
+        static int n = 0;
+        return n;
+    }
+    static int& soundUnloads() {
+        static int n = 0;
+        return n;
+    }
+
+    /// Opens "level" at once (no transition) and returns its state.
+    LevelState& open(int world, int level, bool credits = false) {
+        eng::SceneOptions o;
+        o.effect = eng::SceneEffect::None;
+        o.time = 0;
+        o.params = {{"world", world}, {"level", level}};
+        if (credits) o.params["isCredits"] = true;
+        eng::rt().scenes().gotoScene("level", o);
+        LevelState* s = currentLevel();
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+
+    /// Leaves the level for an empty scene, which destroys it.
+    void leave() {
+        eng::rt().scenes().registerScene("empty", [] { return std::make_shared<eng::Scene>(); });
+        eng::SceneOptions o;
+        o.effect = eng::SceneEffect::None;
+        o.time = 0;
+        eng::rt().scenes().gotoScene("empty", o);
+        eng::rt().scenes().removeAll();
+    }
+
+    const Opened* find(const std::string& name) const {
+        for (const auto& o : opened())
+            if (o.name == name) return &o;
+        return nullptr;
+    }
+
+    eng::TouchEvent touchAt(eng::TouchPhase phase, double worldX, double worldY) const {
+        eng::TouchEvent e;
+        e.phase = phase;
+        e.x = worldX + camera.x;
+        e.y = worldY + camera.y;
+        return e;
+    }
+
+    eng::testing::Harness h{7};
+    eng::audio::Mixer mixer;
+};
+
+} // namespace game::testing
