@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -67,6 +69,21 @@ TEST_F(HatDBTest, FramesFollowTheAtlasOrder) {
     for (int id = 1; id <= 36; ++id) EXPECT_EQ(hatDB.get(id)->sprite, id);
     EXPECT_EQ(hatDB.get(hatIds::noHat)->sprite, 0);
     EXPECT_EQ(hatDB.get(hatIds::catEars)->sprite, 37);
+}
+
+TEST_F(HatDBTest, FramesMatchTheBakedHatsAtlasByName) {
+    std::ifstream f(std::string(CRANIDOO_TEST_ASSETS) + "/art/hats/hats.json");
+    if (!f) GTEST_SKIP() << "hats atlas not baked in this build";
+    const nlohmann::json atlas = nlohmann::json::parse(f);
+    // Frame names are "hat_<id>_<name>": the id says whose frame it is.
+    int named = 0;
+    for (const auto& [name, frame] : atlas.at("frameIndex").items()) {
+        const int id = std::stoi(name.substr(4));
+        ASSERT_NE(hatDB.get(id), nullptr) << name;
+        EXPECT_EQ(hatDB.get(id)->sprite, frame.get<int>()) << name;
+        ++named;
+    }
+    EXPECT_EQ(named, 37);
 }
 
 TEST_F(HatDBTest, DescriptionsKeepTheirExactSpacing) {
