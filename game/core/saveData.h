@@ -1,0 +1,49 @@
+#pragma once
+// The save record on disk: "eggBasket.json" in the documents folder, read
+// once at launch and written whole at the save points only. A new player
+// starts from "eggBasketDefaults.json" among the resources.
+//
+// Reading is forgiving: a file that cannot be read or decoded is kept aside
+// (renamed with a suffix) and the game starts from the defaults; a field of
+// the wrong type or out of range falls back to its default on its own, so
+// the player's valid progress is kept. Writing is atomic (temporary file,
+// flush, rename), so an interrupted save leaves the previous one intact.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/core/globals.h"
+
+namespace game {
+
+inline constexpr const char* kSaveFileName = "eggBasket.json";
+inline constexpr const char* kDefaultsFileName = "eggBasketDefaults.json";
+/// Added to a save file that could not be decoded when it is moved aside.
+inline constexpr const char* kDamagedSuffix = ".damaged";
+
+/// Reads the save record into savedData (defaults when there is none),
+/// applies stored mutes (each a save point) and completes it. Once, at launch.
+void loadSavedData();
+/// Writes the whole of savedData over the save file. False (logged) when
+/// the file could not be written; the previous file is then left as it was.
+bool saveUserData();
+/// Adds missing bonus counts and level entries (6 worlds of 12) and makes
+/// the press watermark when asked for. Does not save.
+void fillerSaveData();
+
+enum class Folder { Documents, Resources };
+/// Whole text of the named file, or nothing when it does not exist or
+/// cannot be read.
+std::optional<std::string> jsonFile(const std::string& name, Folder folder = Folder::Documents);
+
+/// The record as JSON (lists with the game's element 1 first).
+nlohmann::json toJson(const SaveRecord& record);
+/// A record from JSON, field by field: each field that is missing, of the
+/// wrong type or out of range takes its value from `fallback` (the optional
+/// fields take their "absent" reading instead). Logs each rejected field.
+SaveRecord fromJson(const nlohmann::json& json, const SaveRecord& fallback);
+/// The new player's record when not even the defaults file can be read.
+SaveRecord builtInDefaults();
+
+} // namespace game
