@@ -59,13 +59,16 @@ TEST_F(StartupTest, LaunchPrintsItsLinesInOrder) {
 }
 
 TEST_F(StartupTest, LetterboxedScreenGivesNegativeOrigin) {
-    h.runtime().setPixelSize(800, 960);
+    // 800 by 1000 pixels: content drawn at 2.083, bars of 32 points left and
+    // right, none above (where the arithmetic leaves a speck of 1e-14).
+    h.runtime().setPixelSize(800, 1000);
     launch();
-    EXPECT_TRUE(h.logged("screen origin: -40 x 0"));
-    EXPECT_DOUBLE_EQ(screenOX, -40);
+    EXPECT_TRUE(h.logged("screen origin: -32 x 0"));
+    EXPECT_DOUBLE_EQ(screenOX, -32);
+    EXPECT_EQ(screenOY, 0);
     EXPECT_DOUBLE_EQ(halfW, 160);
     // The logo covers the whole screen, margins included.
-    EXPECT_DOUBLE_EQ(mothLogo->xScale(), 400.0 / 320.0);
+    EXPECT_NEAR(mothLogo->xScale(), 384.0 / 320.0, 1e-9);
 }
 
 TEST_F(StartupTest, BarAndLogoFrameByFrame) {
