@@ -1,0 +1,100 @@
+// Every atlas of the manifest, checked against what the baker wrote.
+
+#include "game/art/artPaths.h"
+#include "game/art/sheetLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace game::art;
+
+namespace {
+
+nlohmann::json manifest() {
+    std::ifstream in(std::string(CRANIDOO_SOURCE_DIR) + "/assets/art/atlases.json");
+    return nlohmann::json::parse(in);
+}
+
+// Width and height from a PNG's header, or {0, 0}.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), 24);
+    if (!in) return {0, 0};
+    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    return {be(16), be(20)};
+}
+
+std::string twice(const std::string& png) { return png.substr(0, png.size() - 4) + "@2x.png"; }
+
+}  // namespace
+
+TEST(Atlases, ManifestHoldsEveryAtlasAndFrame) {
+    nlohmann::json m = manifest();
+    size_t frames = 0;
+    for (const auto& a : m["atlases"]) frames += a["frames"].size();
+    EXPECT_EQ(m["atlases"].size(), 57u);
+    EXPECT_EQ(frames, 442u);
+}
+
+TEST(Atlases, EveryFrameStandsAtItsNumberAndShownSize) {
+    SheetLibrary lib(CRANIDOO_TEST_ASSETS);
+    for (const auto& a : manifest()["atlases"]) {
+        const std::string module = a["module"];
+        SCOPED_TRACE(module);
+        const SheetInfo* info = lib.get(module);
+        ASSERT_NE(info, nullptr);
+        const int texW = a["texture"][0], texH = a["texture"][1];
+        EXPECT_EQ(info->contentWidth(), texW);
+        EXPECT_EQ(info->contentHeight(), texH);
+        ASSERT_EQ(info->frameCount(), static_cast<int>(a["frames"].size()));
+        const auto& rects = info->getSheet()["frames"];
+        for (const auto& f : a["frames"]) {
+            const std::string name = f["name"];
+            SCOPED_TRACE(name);
+            ASSERT_EQ(info->getFrameIndex(name), f["n"].get<int>());
+            const auto& r = rects[f["n"].get<int>() - 1];
+            const bool trimmed = f["trim"];
+            EXPECT_EQ(r.contains("sourceWidth"), trimmed);
+            const int shownW = trimmed ? r["sourceWidth"].get<int>() : r["width"].get<int>();
+            const int shownH = trimmed ? r["sourceHeight"].get<int>() : r["height"].get<int>();
+            EXPECT_EQ(shownW, f["size"][0].get<int>());
+            EXPECT_EQ(shownH, f["size"][1].get<int>());
+            if (trimmed) {
+                EXPECT_GE(r["sourceX"].get<int>(), 0);
+                EXPECT_GE(r["sourceY"].get<int>(), 0);
+            }
+        }
+        // Inside the texture, and no two frames share a pixel.
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const auto& r = rects[i];
+            int x = r["x"], y = r["y"], w = r["width"], h = r["height"];
+            EXPECT_GE(x, 0);
+            EXPECT_GE(y, 0);
+            EXPECT_GT(w, 0);
+            EXPECT_GT(h, 0);
+            EXPECT_LE(x + w, texW);
+            EXPECT_LE(y + h, texH);
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const auto& s = rects[j];
+                int sx = s["x"], sy = s["y"], sw = s["width"], sh = s["height"];
+                bool apart = x + w <= sx || sx + sw <= x || y + h <= sy || sy + sh <= y;
+                EXPECT_TRUE(apart) << "frames " << i + 1 << " and " << j + 1 << " overlap";
+            }
+        }
+        // One description serves both textures: the double one is exactly twice the size.
+        const std::string png = std::string(CRANIDOO_TEST_ASSETS) + "/" + texturePath(module);
+        EXPECT_EQ(pngSize(png), std::make_pair(texW, texH));
+        EXPECT_EQ(pngSize(twice(png)), std::make_pair(2 * texW, 2 * texH));
+    }
+}
+
+TEST(Atlases, LooseImagesComeAtBothSizes) {
+    for (const auto& i : manifest()["images"]) {
+        const std::string png = std::string(CRANIDOO_TEST_ASSETS) + "/" + i["path"].get<std::string>();
+        const int w = i["size"][0], h = i["size"][1];
+        EXPECT_EQ(pngSize(png), std::make_pair(w, h)) << png;
+        EXPECT_EQ(pngSize(twice(png)), std::make_pair(2 * w, 2 * h)) << png;
+    }
+}
