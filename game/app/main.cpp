@@ -1,7 +1,9 @@
 // The game's executable: a window with the letterboxed content, the launch
 // sequence, then the frame loop until the window is closed.
 
+#include "engine/audio/mixer.h"
 #include "engine/core/runtime.h"
+#include "game/core/levelScene.h"
 #include "game/core/startup.h"
 #include "game/scenes/mainMenu.h"
 
@@ -9,8 +11,11 @@ int main() {
     eng::RuntimeConfig config;
     config.headless = false;
     eng::Runtime runtime(config);
+    // Made after the runtime and gone before it: the mixer joins the runtime's frame.
+    eng::audio::Mixer mixer;
 
     game::registerMainMenu();
+    game::registerLevelScene();
     game::launch();
     runtime.run();
     return 0;
