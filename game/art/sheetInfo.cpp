@@ -32,7 +32,7 @@ std::optional<SheetInfo> SheetInfo::fromJson(const nlohmann::json& json, std::st
         taken[n] = true;
         info.index_[it.key()] = n;
     }
-    info.sheet_ = sheet;
+    info.record_ = {{"sheet", sheet}, {"frameIndex", index}};
     return info;
 }
 

@@ -21,18 +21,22 @@ public:
 
     /// The "sheet" record ({frames, sheetContentWidth, sheetContentHeight}),
     /// unchanged, for the engine's image-sheet constructor.
-    const nlohmann::json& getSheet() const { return sheet_; }
+    const nlohmann::json& getSheet() const { return record_["sheet"]; }
+
+    /// The whole description ({sheet, frameIndex}), the form the engine's
+    /// image sheet is built from.
+    const nlohmann::json& record() const { return record_; }
 
     /// The number (from 1) of the frame with exactly this name, case and all;
     /// nothing for a name the atlas lacks.
     std::optional<int> getFrameIndex(std::string_view name) const;
 
-    int frameCount() const { return static_cast<int>(sheet_["frames"].size()); }
-    int contentWidth() const { return sheet_["sheetContentWidth"].get<int>(); }
-    int contentHeight() const { return sheet_["sheetContentHeight"].get<int>(); }
+    int frameCount() const { return static_cast<int>(getSheet()["frames"].size()); }
+    int contentWidth() const { return getSheet()["sheetContentWidth"].get<int>(); }
+    int contentHeight() const { return getSheet()["sheetContentHeight"].get<int>(); }
 
 private:
-    nlohmann::json sheet_;
+    nlohmann::json record_;
     std::unordered_map<std::string, int> index_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Atlas descriptions, each read once per run on first use and then shared by
-// every user. The image sheet itself is the engine's: build it with
-// `eng::ImageSheet::create(info->getSheet(), texturePath(module))`.
+// every user. Image sheets are built from them by `buildImageSheet`
+// (game/art/imageSheets.h).
 
 #include "game/art/sheetInfo.h"
 

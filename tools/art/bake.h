@@ -31,8 +31,9 @@ std::string modulePath(const std::string& module);
 
 /// Writes a contact sheet of every baked frame and image whose module or path
 /// contains `filter` (all when empty), read back from `assetDir`, drawn at
-/// `scale` (1, or 2 for the double-size textures). Throws on a fault.
+/// `scale` (1, or 2 for the double-size textures), in rows `width` points
+/// wide. Throws on a fault.
 void writeContactSheet(const nlohmann::json& manifest, const std::string& assetDir, const std::string& outPng,
-                       const std::string& filter, int scale);
+                       const std::string& filter, int scale, int width = 1800);
 
 }  // namespace artbake

@@ -15,7 +15,6 @@ namespace artbake {
 
 namespace {
 
-constexpr int kSheetWidth = 1800;  // points; frames flow in rows across it
 constexpr int kGap = 8;
 constexpr int kLabelHeight = 11;
 constexpr int kHeaderHeight = 22;
@@ -67,8 +66,9 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }  // namespace
 
 void writeContactSheet(const nlohmann::json& manifest, const std::string& assetDir, const std::string& outPng,
-                       const std::string& filter, int scale) {
+                       const std::string& filter, int scale, int sheetWidth) {
     scale = scale == 2 ? 2 : 1;
+    const int kSheetWidth = std::max(200, sheetWidth);  // points; frames flow in rows across it
     std::vector<cairo_surface_t*> owned;
     std::vector<Group> groups;
     try {

@@ -1,7 +1,7 @@
 // artbake: draws the game's art at build time.
 //   artbake --manifest assets/art/atlases.json --out build/assets [--stamp file] [--jobs n]
 //   artbake --manifest assets/art/atlases.json --assets build/assets --contact-sheet out.png
-//           [--filter art.zombies] [--scale 2]
+//           [--filter art.zombies] [--scale 2] [--width 900]
 
 #include "tools/art/bake.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: artbake [--manifest file] --out dir [--stamp file] [--jobs n]\n"
-                 "       artbake [--manifest file] [--assets dir] --contact-sheet out.png [--filter text] [--scale 1|2]\n";
+                 "       artbake [--manifest file] [--assets dir] --contact-sheet out.png [--filter text] [--scale 1|2] [--width points]\n";
     return 2;
 }
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::string manifestPath = ARTBAKE_DEFAULT_MANIFEST, outDir, stamp, contact, filter;
     std::string assetDir = ARTBAKE_DEFAULT_ASSETS;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    int scale = 1;
+    int scale = 1, width = 1800;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
             else if (a == "--assets") assetDir = value();
             else if (a == "--filter") filter = value();
             else if (a == "--scale") scale = std::stoi(value());
+            else if (a == "--width") width = std::stoi(value());
             else return usage();
         } catch (const std::exception&) {
             return usage();
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     try {
         nlohmann::json manifest = artbake::loadManifest(manifestPath);
         if (!contact.empty()) {
-            artbake::writeContactSheet(manifest, assetDir, contact, filter, scale);
+            artbake::writeContactSheet(manifest, assetDir, contact, filter, scale, width);
             std::cout << "artbake: contact sheet written to " << contact << "\n";
             return 0;
         }
