@@ -1,5 +1,7 @@
 #include "game/art/sheetLibrary.h"
 
+#include "engine/core/runtime.h"
+
 #include "game/art/artPaths.h"
 
 #include <fstream>
@@ -68,7 +70,9 @@ const SheetInfo* SheetLibrary::background(int world) {
 
 SheetLibrary& SheetLibrary::shared() {
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_unique<SheetLibrary>("assets");
+    // The running game's resource folder; "assets" beside the working
+    // directory only for code that runs without a runtime (the tools).
+    if (!slot) slot = std::make_unique<SheetLibrary>(eng::hasRuntime() ? eng::rt().files().resourcePath("") : "assets");
     return *slot;
 }
 

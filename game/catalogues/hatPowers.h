@@ -23,7 +23,7 @@ BurstPosition burstPosition(const Zombie& zombie);
 
 // --- Party Hat (1) -------------------------------------------------------------
 inline constexpr const char* kConfettiImage = "art/particles/part_confetti.png";
-inline constexpr const char* kConfettiSheet = "art/particles/part_confetti_sm";
+inline constexpr const char* kConfettiSheet = "art.particles.part_confetti_sm";
 inline constexpr double kConfettiSize = 135;
 inline constexpr double kConfettiDrop = 50;        ///< points the big burst falls
 inline constexpr double kBurstMs = 1500;           ///< big burst, out-expo

@@ -40,9 +40,9 @@ std::unique_ptr<Brain> Brain::create(LevelState& level, double x, double y) {
     std::unique_ptr<Brain> b(new Brain(level));
 
     // 1. The three sheets, replaced by every creation.
-    b->brainSheet = loadLevelSheet("art/brain/brain");
-    b->hatSheet = loadLevelSheet("art/hats/hats");
-    b->hudSheet = loadLevelSheet("art/hud/hud");
+    b->brainSheet = loadLevelSheet("art.brain.brain");
+    b->hatSheet = loadLevelSheet("art.hats.hats");
+    b->hudSheet = loadLevelSheet("art.hud.hud");
 
     // 2. The face sprite; its one sequence is selected and never played.
     b->displayObject = eng::display::newSprite(level.worldGroup, b->brainSheet, {sequence("emotes", 1, 9)});

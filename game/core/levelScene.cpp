@@ -17,6 +17,7 @@
 #include "game/core/pausing.h"
 #include "game/core/saveData.h"
 #include "game/core/tutorialHand.h"
+#include "game/art/imageSheets.h"
 #include "game/catalogues/hatRecord.h"
 
 namespace game {
@@ -102,9 +103,7 @@ eng::SpriteSequence sequence(const std::string& name, int start, int count, doub
     return s;
 }
 
-eng::SheetPtr loadLevelSheet(const std::string& base) {
-    return eng::ImageSheet::load(eng::rt().files().resourcePath(base + ".json"), base + ".png");
-}
+eng::SheetPtr loadLevelSheet(const std::string& module) { return art::buildImageSheet(module); }
 
 void playOnChannel(const SoundPtr& sound, int channel) {
     eng::audio::Mixer* mixer = eng::audio::currentMixer();
@@ -212,14 +211,14 @@ void LevelScene::create(eng::SceneEvent& e) {
     level.physics->pause();
 
     // 3. Sheets of the endings and stars.
-    level.brainSheet = loadLevelSheet("art/brain/brain");
-    level.grinderSheet = loadLevelSheet("art/menu/meatGrinder/meatGrinder");
-    level.brainDeathSheet = loadLevelSheet("art/brain/brain_death");
-    level.starSpinSheet = loadLevelSheet("art/menu/starSpin");
-    level.hudSheet = loadLevelSheet("art/hud/hud");
+    level.brainSheet = loadLevelSheet("art.brain.brain");
+    level.grinderSheet = loadLevelSheet("art.menu.meatGrinder.meatGrinder");
+    level.brainDeathSheet = loadLevelSheet("art.brain.brain_death");
+    level.starSpinSheet = loadLevelSheet("art.menu.starSpin");
+    level.hudSheet = loadLevelSheet("art.hud.hud");
     const int world = e.params.value("world", 1);
     const int levelNum = e.params.value("level", 1);
-    level.backgroundSheet = loadLevelSheet("art/backgrounds/world0" + std::to_string(std::clamp(world, 1, 4)));
+    level.backgroundSheet = art::buildBackgroundSheet(std::clamp(world, 1, 4));
 
     // 4. Credits flag.
     isCredits = e.params.value("isCredits", false);

@@ -148,7 +148,7 @@ eng::TweenOptions ease(double time, double delay = 0, const std::string& easing 
 /// A sprite sequence of `count` frames from `start` (or of `frames`).
 eng::SpriteSequence sequence(const std::string& name, int start, int count, double time = 0, int loopCount = 0);
 
-/// Loads an image sheet "<base>.png" with its description "<base>.json".
-eng::SheetPtr loadLevelSheet(const std::string& base);
+/// The image sheet of an atlas module ("art.hud.hud"); nullptr (logged) when it cannot be read.
+eng::SheetPtr loadLevelSheet(const std::string& module);
 
 } // namespace game

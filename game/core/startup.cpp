@@ -1,3 +1,4 @@
+#include "game/art/imageSheets.h"
 #include "game/core/startup.h"
 
 #include <algorithm>
@@ -30,8 +31,7 @@ namespace {
 
 constexpr const char* kLogo = "QM_Logo.png";
 constexpr const char* kLogoOpen = "QM_Logo_open.png";
-constexpr const char* kBarSheet = "art/menu/loadingBar.json";
-constexpr const char* kBarTexture = "art/menu/loadingBar.png";
+constexpr const char* kBarModule = "art.menu.loadingBar";
 
 int preloadDriverId = 0;
 bool handedOver = false;
@@ -154,7 +154,7 @@ void makeSplash() {
 
 void makeLoadingBar() {
     eng::ProgressViewOptions o;
-    o.sheet = eng::ImageSheet::load(kBarSheet, kBarTexture);
+    o.sheet = art::buildImageSheet(kBarModule);
     if (o.sheet) {
         auto frame = [&](const char* name, int fallback) {
             const int n = o.sheet->frameIndex(name);
