@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/console.h"
+#include "engine/render/softRaster.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -47,6 +48,7 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
     }
     detail::registerRenderer(r->renderer_);
     r->screenMode_ = pickScreenMode(r->renderer_);
+    r->isSoftware_ = true;
     return r;
 }
 
@@ -61,6 +63,8 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     }
     detail::registerRenderer(r->renderer_);
     r->screenMode_ = pickScreenMode(r->renderer_);
+    SDL_RendererInfo info;
+    r->isSoftware_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     r->refreshSize();
     return r;
 }
@@ -85,16 +89,28 @@ bool Renderer::refreshSize() {
 
 void Renderer::beginFrame() {
     batches_ = 0;
+    softQuads_ = 0;
     clips_.clear();
     if (!renderer_) return;
+    // A software renderer on a window draws into the window's surface, which
+    // SDL makes anew after a resize: fetch it each frame.
+    windowTarget_ = nullptr;
+    if (window_ && isSoftware_) {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (s && s->format && !SDL_MUSTLOCK(s) &&
+            (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888))
+            windowTarget_ = s;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    sdlPending_ = true;
 }
 
 void Renderer::endFrame() {
     flush();
     batchesLast_ = batches_;
+    softQuadsLast_ = softQuads_;
     if (!renderer_) return;
     SDL_RenderFlush(renderer_);
     if (window_) SDL_RenderPresent(renderer_);
@@ -103,6 +119,19 @@ void Renderer::endFrame() {
 void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int numVerts,
                              const int* indices, int numIndices) {
     if (!renderer_ || numVerts <= 0 || numIndices <= 0) return;
+    if (softRaster_ && tex && tex->surface) {
+        SDL_Surface* target = softTarget();
+        soft::Quad quad;
+        if (target && soft::prepareQuad(tex->surface, blend, verts, numVerts, indices, numIndices, quad)) {
+            flush();
+            syncSdl();
+            SDL_Rect clip{0, 0, target->w, target->h};
+            if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &clip, &clip)) return;
+            soft::drawQuad(target, clip, quad);
+            ++softQuads_;
+            return;
+        }
+    }
     if (tex != batchTex_ || blend != batchBlend_) {
         flush();
         batchTex_ = tex;
@@ -144,6 +173,7 @@ void Renderer::flush() {
     }
     SDL_RenderGeometry(renderer_, sdlTex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    sdlPending_ = true;
     ++batches_;
     verts_.clear();
     indices_.clear();
@@ -170,6 +200,17 @@ void Renderer::popClip() {
 void Renderer::applyClip() {
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+SDL_Surface* Renderer::softTarget() const {
+    if (!renderer_ || !isSoftware_) return nullptr;
+    return target_ ? target_ : windowTarget_;
+}
+
+void Renderer::syncSdl() {
+    if (!sdlPending_) return;
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
 }
 
 SDL_Surface* Renderer::readPixels() {

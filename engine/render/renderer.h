@@ -49,6 +49,16 @@ public:
 
     /// Number of SDL_RenderGeometry calls in the last frame (for tests/bench).
     int batchesLastFrame() const { return batchesLast_; }
+    /// Quads our own rasteriser drew in the last frame (for tests/bench).
+    int softQuadsLastFrame() const { return softQuadsLast_; }
+
+    /// True when textured quads go through our own rasteriser (engine/render/
+    /// softRaster.h) instead of SDL_RenderGeometry: only on a software
+    /// renderer whose target pixels we can reach. On by default there.
+    bool softwareRaster() const { return softRaster_ && softTarget() != nullptr; }
+    /// Turns our rasteriser off (or back on) so tests can draw the same scene
+    /// through SDL's own path and compare.
+    void setSoftwareRaster(bool on) { softRaster_ = on; }
 
     /// The pixels of the last frame (offscreen: the surface; window: read back).
     /// The caller frees the returned surface.
@@ -61,10 +71,16 @@ private:
     Renderer() = default;
     void flush();
     void applyClip();
+    /// The surface a software renderer draws into, when its pixels can be
+    /// written directly (ARGB8888 or XRGB8888); null otherwise.
+    SDL_Surface* softTarget() const;
+    /// Lets SDL finish its queued drawing before we write pixels ourselves.
+    void syncSdl();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr;  ///< offscreen only
+    SDL_Surface* windowTarget_ = nullptr;  ///< a software window's surface, this frame
     int width_ = 0, height_ = 0;
 
     Texture* batchTex_ = nullptr;
@@ -73,6 +89,10 @@ private:
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
     int batches_ = 0, batchesLast_ = 0;
+    int softQuads_ = 0, softQuadsLast_ = 0;
+    bool softRaster_ = true;
+    bool isSoftware_ = false;     ///< the SDL renderer is the software one
+    bool sdlPending_ = false;     ///< SDL may hold drawing not yet in the pixels
     SDL_BlendMode screenMode_ = SDL_BLENDMODE_ADD;
 };
 

@@ -1,0 +1,278 @@
+#include "engine/render/softRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace eng::soft {
+namespace {
+
+/// Corner mismatch (pixels, or texels) above which four corners are not taken
+/// as a parallelogram. Images come from one affine transform, so their corners
+/// agree to float rounding; anything further off is a real mesh.
+constexpr double kParallelSlack = 0.01;
+/// Corners further out than this (pixels) are left to SDL.
+constexpr double kFarPixels = 1e6;
+/// Fixed-point fraction bits of the texture walk.
+constexpr int kFrac = 16;
+constexpr double kOne = 1 << kFrac;
+
+/// a * b / 255, rounded, for bytes.
+inline uint32_t mul8(uint32_t a, uint32_t b) {
+    const uint32_t p = a * b + 128;
+    return (p + (p >> 8)) >> 8;
+}
+/// x / 255, rounded, for sums of two byte products.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+/// Byte times a tint factor stored as tint + 1: one multiply, exact at 0
+/// and 255, at most one off between.
+inline uint32_t tint8(uint32_t a, uint32_t tintPlusOne) { return (a * tintPlusOne) >> 8; }
+
+/// floor(x * 2^16) for |x| well inside the fixed-point range, without libm.
+inline int32_t toFixed(double x) {
+    constexpr double kBias = 1099511627776.0;  // 2^40: keeps the sum positive so truncation floors
+    return static_cast<int32_t>(static_cast<int64_t>(x * kOne + kBias) - static_cast<int64_t>(kBias));
+}
+
+/// The texels a span samples and how it steps through them. The span's two
+/// ends are kept inside the quad's texels, so every step between is too.
+struct Walk {
+    const uint8_t* pixels;
+    int pitch;
+    int32_t u, v, du, dv;  ///< 16.16 texel coordinates
+
+    uint32_t texel() const {
+        return reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(v >> kFrac) * pitch)[u >> kFrac];
+    }
+    void step() {
+        u += du;
+        v += dv;
+    }
+};
+
+/// Pulls a span's end coordinates into [lo, hi] and re-derives the step, so
+/// edge pixels whose rounding strays past the quad's texels never read
+/// outside them (or outside the texture).
+inline void keepInside(int32_t& start, int32_t& step, int n, int32_t lo, int32_t hi) {
+    const int64_t end = static_cast<int64_t>(start) + static_cast<int64_t>(step) * (n - 1);
+    if (start >= lo && start <= hi && end >= lo && end <= hi) return;
+    const int32_t s = std::clamp(start, lo, hi);
+    const int32_t e = static_cast<int32_t>(std::clamp<int64_t>(end, lo, hi));
+    start = s;
+    step = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(e) - s) / (n - 1)) : 0;
+}
+
+/// One row of pixels. The blend mode is a template argument so each mode's
+/// loop is straight-line code; `Opaque` (tint alpha 255) lets normal blending
+/// store solid texels without reading what is beneath. Tint factors come as
+/// tint + 1 (see tint8).
+template <BlendMode Mode, bool Opaque>
+inline void drawSpan(uint32_t* dst, int n, Walk w, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    for (int i = 0; i < n; ++i, w.step()) {
+        const uint32_t t = w.texel();
+        const uint32_t a0 = t >> 24;
+        if (a0 == 0) continue;
+        const uint32_t sr = tint8((t >> 16) & 0xff, tr);
+        const uint32_t sg = tint8((t >> 8) & 0xff, tg);
+        const uint32_t sb = tint8(t & 0xff, tb);
+        const uint32_t sa = Opaque ? a0 : tint8(a0, ta);
+        if (!Opaque && sa == 0) continue;
+        if constexpr (Mode == BlendMode::Normal) {
+            if (sa == 255) {
+                dst[i] = 0xff000000u | (sr << 16) | (sg << 8) | sb;
+                continue;
+            }
+        }
+        const uint32_t d = dst[i];
+        const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+        uint32_t r, g, b, a;
+        if constexpr (Mode == BlendMode::Normal) {
+            const uint32_t inv = 255 - sa;
+            r = div255(sr * sa + dr * inv);
+            g = div255(sg * sa + dg * inv);
+            b = div255(sb * sa + db * inv);
+            a = sa + mul8(da, inv);
+        } else if constexpr (Mode == BlendMode::Add) {
+            r = std::min(255u, dr + mul8(sr, sa));
+            g = std::min(255u, dg + mul8(sg, sa));
+            b = std::min(255u, db + mul8(sb, sa));
+            a = da;
+        } else {  // Screen
+            r = div255(sr * sa + dr * (255 - sr));
+            g = div255(sg * sa + dg * (255 - sg));
+            b = div255(sb * sa + db * (255 - sb));
+            a = da;
+        }
+        dst[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= kParallelSlack; }
+
+} // namespace
+
+bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* v, int numVerts,
+                 const int* idx, int numIndices, Quad& q) {
+    if (!texture || !texture->pixels || !texture->format || texture->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    if (texture->w <= 0 || texture->h <= 0 || texture->w > kMaxTextureSide || texture->h > kMaxTextureSide)
+        return false;
+    if (numVerts != 4 || numIndices != 6) return false;
+    static const int kQuadOrder[6] = {0, 1, 2, 0, 2, 3};
+    if (!std::equal(idx, idx + 6, kQuadOrder)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != v[0].color.r || v[i].color.g != v[0].color.g || v[i].color.b != v[0].color.b ||
+            v[i].color.a != v[0].color.a)
+            return false;
+
+    const double tw = texture->w, th = texture->h;
+    double tu[4], tv[4];
+    for (int i = 0; i < 4; ++i) {
+        q.px[i] = v[i].position.x;
+        q.py[i] = v[i].position.y;
+        tu[i] = v[i].tex_coord.x * tw;
+        tv[i] = v[i].tex_coord.y * th;
+        // Far-off corners (or NaN) would overflow the integer row and column walk.
+        if (!(std::fabs(q.px[i]) < kFarPixels && std::fabs(q.py[i]) < kFarPixels)) return false;
+        // Wrapping or far-out coordinates would overflow the fixed-point walk.
+        if (!(tu[i] >= -1 && tu[i] <= tw + 1 && tv[i] >= -1 && tv[i] <= th + 1)) return false;
+    }
+    if (!near(q.px[0] + q.px[2], q.px[1] + q.px[3]) || !near(q.py[0] + q.py[2], q.py[1] + q.py[3]) ||
+        !near(tu[0] + tu[2], tu[1] + tu[3]) || !near(tv[0] + tv[2], tv[1] + tv[3]))
+        return false;
+
+    // Screen = p0 + s * e1 + t * e2 maps to texel = t0 + s * f1 + t * f2;
+    // inverting the screen side gives the texel rates along x and y.
+    const double e1x = q.px[1] - q.px[0], e1y = q.py[1] - q.py[0];
+    const double e2x = q.px[3] - q.px[0], e2y = q.py[3] - q.py[0];
+    const double det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-9) return false;
+    const double f1u = tu[1] - tu[0], f1v = tv[1] - tv[0];
+    const double f2u = tu[3] - tu[0], f2v = tv[3] - tv[0];
+    // ds/dx = e2y/det, ds/dy = -e2x/det, dt/dx = -e1y/det, dt/dy = e1x/det.
+    q.dudx = (e2y * f1u - e1y * f2u) / det;
+    q.dudy = (-e2x * f1u + e1x * f2u) / det;
+    q.dvdx = (e2y * f1v - e1y * f2v) / det;
+    q.dvdy = (-e2x * f1v + e1x * f2v) / det;
+    q.u0 = tu[0] - q.dudx * q.px[0] - q.dudy * q.py[0];
+    q.v0 = tv[0] - q.dvdx * q.px[0] - q.dvdy * q.py[0];
+
+    const auto [uLo, uHi] = std::minmax({tu[0], tu[1], tu[2], tu[3]});
+    const auto [vLo, vHi] = std::minmax({tv[0], tv[1], tv[2], tv[3]});
+    q.uMin = std::clamp(static_cast<int>(std::floor(uLo)), 0, texture->w - 1);
+    q.uMax = std::clamp(static_cast<int>(std::ceil(uHi)) - 1, q.uMin, texture->w - 1);
+    q.vMin = std::clamp(static_cast<int>(std::floor(vLo)), 0, texture->h - 1);
+    q.vMax = std::clamp(static_cast<int>(std::ceil(vHi)) - 1, q.vMin, texture->h - 1);
+
+    q.r = v[0].color.r;
+    q.g = v[0].color.g;
+    q.b = v[0].color.b;
+    q.a = v[0].color.a;
+    q.blend = blend;
+    q.texture = texture;
+    return true;
+}
+
+namespace {
+
+/// One side of the quad as x along the rows it spans.
+struct Edge {
+    double yTop, yBottom, xAtTop, slope;
+};
+
+/// Everything the row walk needs, worked out once per quad.
+struct Rows {
+    SDL_Surface* target;
+    const SDL_Rect* clip;
+    const Quad* q;
+    int y0, y1;
+    Edge edges[4];
+    int numEdges;
+    int32_t du, dv, uLo, uHi, vLo, vHi;
+    uint32_t tr, tg, tb, ta;
+};
+
+/// The rows of one quad, with the span loop inlined for one blend mode.
+template <BlendMode Mode, bool Opaque>
+void drawRows(const Rows& k) {
+    const Quad& q = *k.q;
+    const auto* texels = static_cast<const uint8_t*>(q.texture->pixels);
+    auto* rows = static_cast<uint8_t*>(k.target->pixels);
+    const int clipX0 = k.clip->x, clipX1 = k.clip->x + k.clip->w;
+    for (int y = k.y0; y < k.y1; ++y) {
+        // The row's span: where its centre line crosses the quad's edges.
+        const double yc = y + 0.5;
+        double xl = INFINITY, xr = -INFINITY;
+        for (int e = 0; e < k.numEdges; ++e) {
+            const Edge& ed = k.edges[e];
+            if (yc < ed.yTop || yc > ed.yBottom) continue;
+            const double x = ed.xAtTop + (yc - ed.yTop) * ed.slope;
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (!(xl < xr)) continue;
+        // Pixels whose centre lies in [xl, xr).
+        const int x0 = std::max(clipX0, static_cast<int>(std::ceil(xl - 0.5)));
+        const int x1 = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5)));
+        if (x0 >= x1) continue;
+        const int n = x1 - x0;
+        const double cx = x0 + 0.5;
+        Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),
+               toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.du, k.dv};
+        keepInside(w.u, w.du, n, k.uLo, k.uHi);
+        keepInside(w.v, w.dv, n, k.vLo, k.vHi);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * k.target->pitch) + x0;
+        drawSpan<Mode, Opaque>(dst, n, w, k.tr, k.tg, k.tb, k.ta);
+    }
+}
+
+} // namespace
+
+void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
+    if (q.a == 0 || clip.w <= 0 || clip.h <= 0) return;
+    const double yLo = std::min({q.py[0], q.py[1], q.py[2], q.py[3]});
+    const double yHi = std::max({q.py[0], q.py[1], q.py[2], q.py[3]});
+    Rows k;
+    k.target = target;
+    k.clip = &clip;
+    k.q = &q;
+    // Rows whose centre lies in [yLo, yHi).
+    k.y0 = std::max(clip.y, static_cast<int>(std::ceil(yLo - 0.5)));
+    k.y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(yHi - 0.5)));
+    if (k.y0 >= k.y1) return;
+
+    k.numEdges = 0;
+    for (int e = 0; e < 4; ++e) {
+        double ax = q.px[e], ay = q.py[e];
+        double bx = q.px[(e + 1) & 3], by = q.py[(e + 1) & 3];
+        if (ay == by) continue;  // a flat side adds nothing the others do not
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+        }
+        k.edges[k.numEdges++] = Edge{ay, by, ax, (bx - ax) / (by - ay)};
+    }
+    k.du = toFixed(q.dudx);
+    k.dv = toFixed(q.dvdx);
+    k.uLo = q.uMin << kFrac;
+    k.uHi = (q.uMax << kFrac) | 0xffff;
+    k.vLo = q.vMin << kFrac;
+    k.vHi = (q.vMax << kFrac) | 0xffff;
+    k.tr = q.r + 1u;
+    k.tg = q.g + 1u;
+    k.tb = q.b + 1u;
+    k.ta = q.a + 1u;
+
+    const bool opaque = q.a == 255;
+    switch (q.blend) {
+    case BlendMode::Normal: return opaque ? drawRows<BlendMode::Normal, true>(k) : drawRows<BlendMode::Normal, false>(k);
+    case BlendMode::Add: return opaque ? drawRows<BlendMode::Add, true>(k) : drawRows<BlendMode::Add, false>(k);
+    case BlendMode::Screen: return opaque ? drawRows<BlendMode::Screen, true>(k) : drawRows<BlendMode::Screen, false>(k);
+    }
+}
+
+} // namespace eng::soft

@@ -1,0 +1,48 @@
+#pragma once
+// Our own rasteriser for textured quads on a software renderer.
+//
+// SDL's software renderer splits every quad into two triangles and walks them
+// with general per-pixel barycentrics; with thousands of small sprites a frame
+// that is most of the time. Sprites and images are always affine quads (a
+// parallelogram of texture mapped onto a parallelogram of screen) with one
+// colour, so a span walk with fixed-point texture steps draws them far faster
+// straight into the target surface's pixels.
+
+#include <SDL2/SDL.h>
+
+#include "engine/display/types.h"
+
+namespace eng::soft {
+
+/// One quad worked out and checked, ready to rasterise. Made by `prepareQuad`
+/// without touching any pixels, so the caller can finish whatever SDL still
+/// has queued for the target before the quad goes down on top of it.
+struct Quad {
+    double px[4], py[4];        ///< corners in pixels, in drawing order (a closed loop)
+    double u0, v0;              ///< texel coordinates at pixel (0, 0) of the screen...
+    double dudx, dudy, dvdx, dvdy;  ///< ...and their rates along screen x and y
+    int uMin, uMax, vMin, vMax;     ///< texels the quad may sample (inclusive): no bleeding
+    Uint8 r, g, b, a;           ///< tint and alpha multiplied into every texel
+    BlendMode blend;
+    const SDL_Surface* texture; ///< ARGB8888, straight alpha
+};
+
+/// The largest texture side the fixed-point walk takes (16.16 in 32 bits).
+inline constexpr int kMaxTextureSide = 16384;
+
+/// True when the vertices and indices form a quad this rasteriser draws
+/// exactly as the GPU would: indices {0,1,2, 0,2,3}, the four corners and
+/// texture coordinates both parallelograms, one colour on all four, and an
+/// ARGB8888 texture. Fills `out`. Anything else (gradients, arbitrary
+/// meshes) stays on SDL's path.
+bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* verts, int numVerts,
+                 const int* indices, int numIndices, Quad& out);
+
+/// Draws `q` into `target` (ARGB8888 or XRGB8888), touching only pixels
+/// inside `clip` (already within the target). Pixels whose centre lies in the
+/// quad are drawn, nearest texel sampled, tint multiplied; normal blending is
+/// straight-alpha "over", additive adds colour times alpha, screen is
+/// src * alpha + dst * (1 - src), as the GPU path composes them.
+void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q);
+
+} // namespace eng::soft

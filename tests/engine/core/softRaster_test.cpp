@@ -1,0 +1,188 @@
+// Our software quad rasteriser against SDL's own software path, and its clipping.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/display/factories.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/harness.h"
+#include "testImages.h"
+
+using namespace eng;
+using eng::testing::Harness;
+
+namespace {
+
+/// A size by size PNG whose red runs along x and green along y, so a texel
+/// sampled one off shows as a small colour step, not a jump.
+std::string rampPng(const std::string& path, int size, uint8_t alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                (uint32_t(alpha) << 24) | (uint32_t(x * 255 / (size - 1)) << 16) | (uint32_t(y * 255 / (size - 1)) << 8) | 0x60;
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+int channelDiff(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    return worst;
+}
+
+uint32_t rgb(uint32_t argb) { return argb & 0xffffff; }
+
+} // namespace
+
+TEST(SoftRaster, AgreesWithSdlPathOnRotatedTintedBlendedQuads) {
+    Harness h(1, 320, 480);
+    const std::string dir = h.documentsDir();
+    rampPng(dir + "/ramp.png", 64, 255);
+    rampPng(dir + "/soft.png", 64, 160);  // half-transparent texels
+    auto bg = display::newRect(nullptr, 160, 240, 320, 480);
+    bg->setFillColor(0.2f, 0.3f, 0.4f);
+
+    auto turned = display::newImage(nullptr, dir + "/ramp.png");
+    turned->setPosition(90, 100);
+    turned->setRotation(30);
+    turned->setScale(1.5, 0.8);
+    turned->setFillColor(1, 0.6f, 0.3f);
+
+    auto faded = display::newImage(nullptr, dir + "/ramp.png");
+    faded->setPosition(120, 120);
+    faded->setRotation(-55);
+    faded->setAlpha(0.5);
+
+    auto seeThrough = display::newImage(nullptr, dir + "/soft.png");
+    seeThrough->setPosition(200, 260);
+    seeThrough->setRotation(100);
+    seeThrough->setScale(-1.2, 1.7);  // mirrored
+    seeThrough->setFillColor(0.5f, 1, 1, 0.8f);
+
+    auto glow = display::newImage(nullptr, dir + "/ramp.png");
+    glow->setPosition(150, 180);
+    glow->setRotation(12);
+    glow->setScale(2, 2);
+    glow->setFillColor(0.7f, 0.4f, 1);
+    glow->setAlpha(0.6);
+    glow->setBlendMode(BlendMode::Add);
+
+    SDL_Surface* fast = h.renderPixels();
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 4);
+    h.runtime().renderer().setSoftwareRaster(false);
+    SDL_Surface* ref = h.renderPixels();
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 0);
+
+    // Inside the quads both paths sample the same texel or its neighbour
+    // (a few levels of the ramp). Only pixels on an edge, where the two fill
+    // rules may decide differently, can differ by more: an edge pixel is one
+    // with a sharp step to a neighbour in the reference.
+    auto onEdge = [&](int x, int y) {
+        const uint32_t c = Harness::pixel(ref, x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (channelDiff(c, Harness::pixel(ref, std::clamp(x + dx, 0, 319), std::clamp(y + dy, 0, 479))) > 12)
+                    return true;
+        return false;
+    };
+    const uint32_t background = Harness::pixel(ref, 0, 0);
+    int drawn = 0, edgeOff = 0, innerOff = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint32_t a = Harness::pixel(fast, x, y), b = Harness::pixel(ref, x, y);
+            if (b != background) ++drawn;
+            if (channelDiff(a, b) <= 10) continue;
+            if (onEdge(x, y)) ++edgeOff;
+            else ++innerOff;
+        }
+    SDL_FreeSurface(fast);
+    SDL_FreeSurface(ref);
+    EXPECT_GT(drawn, 20000);
+    EXPECT_EQ(innerOff, 0);
+    EXPECT_LT(edgeOff, drawn / 20);
+}
+
+TEST(SoftRaster, ClipRectanglesHold) {
+    Harness h(1, 320, 480);
+    const std::string dir = h.documentsDir();
+    testimg::solidPng(dir + "/white.png", 40, 40, 0xffffffff);
+    auto outer = display::newGroup(nullptr);
+    outer->setClipRect(Rect{50, 60, 250, 300});
+    auto inner = display::newGroup(outer);
+    inner->setClipRect(Rect{100, 0, 400, 200});  // nested: 100..250 by 60..200 remains
+    auto big = display::newImage(inner, dir + "/white.png");
+    big->setPosition(160, 160);
+    big->setRotation(45);
+    big->setScale(12, 12);  // far past every edge of the window too
+    big->setFillColor(1, 0, 0);
+    auto unclipped = display::newImage(nullptr, dir + "/white.png");
+    unclipped->setPosition(-5, 470);  // hangs off the window's corner
+
+    SDL_Surface* s = h.renderPixels();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 2);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool inClip = x >= 100 && x < 250 && y >= 60 && y < 200;
+            const bool inCorner = x < 15 && y >= 450;
+            const uint32_t want = inClip ? 0xff0000u : inCorner ? 0xffffffu : 0u;
+            ASSERT_EQ(rgb(Harness::pixel(s, x, y)), want) << "at " << x << "," << y;
+        }
+    SDL_FreeSurface(s);
+}
+
+TEST(SoftRaster, BlendModesComposeAsOnTheGpu) {
+    // Grey 0.5 beneath, a white texel tinted 0.5 grey (alpha as given) above.
+    struct Case {
+        BlendMode mode;
+        float alpha;
+        int want;  // resulting channel, 0..255
+    };
+    const Case cases[] = {
+        {BlendMode::Normal, 1.0f, 128},
+        {BlendMode::Normal, 0.5f, 128},
+        {BlendMode::Add, 1.0f, 255},
+        {BlendMode::Add, 0.5f, 192},
+        {BlendMode::Screen, 1.0f, 191},   // s*a + d*(1-s) = .5 + .25
+        {BlendMode::Screen, 0.5f, 128},   // .25 + .25
+    };
+    for (const Case& c : cases) {
+        Harness h(1, 320, 480);
+        testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+        display::newRect(nullptr, 160, 240, 320, 480)->setFillGray(0.5f);
+        auto img = display::newImage(nullptr, h.documentsDir() + "/white.png");
+        img->setPosition(100, 100);
+        img->setFillGray(0.5f);
+        img->setAlpha(c.alpha);
+        img->setBlendMode(c.mode);
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
+        const uint32_t p = Harness::pixel(s, 100, 100);
+        EXPECT_NEAR(int(p & 0xff), c.want, 2) << "mode " << int(c.mode) << " alpha " << c.alpha;
+        EXPECT_EQ(p >> 24, 0xffu);  // the frame stays opaque
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST(SoftRaster, GradientImagesStayOnSdlPath) {
+    Harness h(1, 320, 480);
+    testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+    auto img = display::newImage(nullptr, h.documentsDir() + "/white.png");
+    img->setPosition(100, 100);
+    img->setFillGradient(Color{1, 0, 0, 1}, Color{0, 0, 1, 1});
+    SDL_Surface* s = h.renderPixels();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 0);
+    EXPECT_GT(h.runtime().renderer().batchesLastFrame(), 0);
+    EXPECT_GT(int((Harness::pixel(s, 100, 92) >> 16) & 0xff), int(Harness::pixel(s, 100, 92) & 0xff));
+    SDL_FreeSurface(s);
+}
