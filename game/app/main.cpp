@@ -3,9 +3,8 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/runtime.h"
-#include "game/core/levelScene.h"
 #include "game/core/startup.h"
-#include "game/scenes/mainMenu.h"
+#include "game/scenes/sceneRegistry.h"
 
 int main() {
     eng::RuntimeConfig config;
@@ -14,8 +13,7 @@ int main() {
     // Made after the runtime and gone before it: the mixer joins the runtime's frame.
     eng::audio::Mixer mixer;
 
-    game::registerMainMenu();
-    game::registerLevelScene();
+    game::registerScenes();
     game::launch();
     runtime.run();
     return 0;

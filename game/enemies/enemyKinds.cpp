@@ -1,0 +1,7 @@
+#include "game/enemies/enemyKinds.h"
+
+namespace game {
+
+void registerEnemyKinds() {}
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/worldObjects/worldObjectKinds.h"
+
+namespace game {
+
+void registerWorldObjectKinds() {}
+
+} // namespace game
