@@ -1,5 +1,7 @@
 // 2000 sprites from one sheet, moving, turning and tinted, drawn by the
-// software renderer at 640x960. Reports frames per second.
+// software renderer at 640x960. Reports frames per second: through our own
+// quad rasteriser (the headless default) and, for comparison, through SDL's
+// SDL_RenderGeometry path.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +41,7 @@ eng::SheetPtr makeSheet(const std::string& dir) {
     return eng::ImageSheet::create(info, dir + "/bench.png");
 }
 
-void BM_Sprites2000(benchmark::State& state) {
+void BM_Sprites2000(benchmark::State& state, bool ownRaster) {
     eng::testing::Harness h(1, 640, 960);
     auto sheet = makeSheet(h.documentsDir());
     eng::Random& rnd = h.runtime().random();
@@ -61,12 +63,14 @@ void BM_Sprites2000(benchmark::State& state) {
             m.s->setRotation(m.s->rotation() + m.spin);
         }
     });
-    h.runtime().renderer();  // draw every step from here on
+    h.runtime().renderer().setSoftwareRaster(ownRaster);  // draw every step from here on
     for (auto _ : state) h.step();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["batches"] = h.runtime().renderer().batchesLastFrame();
+    state.counters["softQuads"] = h.runtime().renderer().softQuadsLastFrame();
 }
-BENCHMARK(BM_Sprites2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Sprites2000, ownRaster, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Sprites2000, sdlGeometry, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -18,6 +18,10 @@ struct Texture;
 /// triangles with the same texture, blend mode and clip are sent in one call.
 /// Works on a window's renderer or, headless, on a software renderer that
 /// draws into a surface (which can then be saved as PNG).
+/// On a software renderer, single-coloured textured quads (every image and
+/// sprite) skip SDL and go through soft::drawQuad straight into the target
+/// pixels, after SDL has finished what it has queued, so drawing order holds.
+/// An accelerated renderer always takes the SDL path.
 class Renderer {
 public:
     /// A software renderer over an offscreen surface of w by h pixels.
