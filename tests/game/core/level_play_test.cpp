@@ -107,7 +107,9 @@ TEST_F(LevelPlayTest, ConsumablesAtLevelStart) {
         }
         for (int i = 0; i < 4; ++i) EXPECT_EQ(savedData.bonusCount(2 + i), c.left[i]);
         EXPECT_EQ(isUsingColdSnap, c.cold);
-        if (c.cold) EXPECT_FLOAT_EQ(static_cast<FakeZombie*>(zombies[0].get())->tinted.r, 128 / 255.f);
+        if (c.cold) {
+            EXPECT_FLOAT_EQ(static_cast<FakeZombie*>(zombies[0].get())->tinted.r, 128 / 255.f);
+        }
         // Brain Surgery and Vitamin counted at creation: 300 + 100 + 50.
         EXPECT_DOUBLE_EQ(brain->hpMax, 300 + (c.owned[0] ? 100 : 0) + (c.owned[2] ? 50 : 0));
         leave();
