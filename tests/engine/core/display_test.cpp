@@ -143,7 +143,7 @@ TEST(Display, MissingImageAndFrameLogOneLineAndDrawNothing) {
     h.clearLines();
     display::newImage(nullptr, dir + "/broken.png");
     EXPECT_TRUE(h.logged("damaged image"));
-    h.renderPixels();  // drawing the placeholders does not crash
+    SDL_FreeSurface(h.renderPixels());  // drawing the placeholders does not crash
 }
 
 TEST(Display, TrimmedFrameKeepsFullSizeAndSheetNames) {
