@@ -34,16 +34,8 @@ int pixelWidth() { return rt().screen().pixelWidth(); }
 int pixelHeight() { return rt().screen().pixelHeight(); }
 double contentScale() { return rt().screen().scale(); }
 
-namespace {
-// The texture cache keeps the sum; until it offers one, 0 is reported.
-template <typename Cache>
-uint64_t cacheBytes(const Cache& cache) {
-    if constexpr (requires { cache.bytesInUse(); }) return static_cast<uint64_t>(cache.bytesInUse());
-    else return 0;
-}
-} // namespace
 
-uint64_t textureMemoryBytes() { return cacheBytes(rt().textures()); }
+uint64_t textureMemoryBytes() { return static_cast<uint64_t>(rt().textures().bytesInUse()); }
 
 uint64_t processMemoryBytes() {
     std::ifstream in(kStatmFile);

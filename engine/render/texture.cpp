@@ -92,4 +92,11 @@ void TextureCache::trim() {
     std::erase_if(cache_, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
+size_t TextureCache::bytesInUse() const {
+    size_t bytes = 0;
+    for (const auto& [path, texture] : cache_)
+        if (texture) bytes += static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
+    return bytes;
+}
+
 } // namespace eng

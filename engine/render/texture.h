@@ -45,6 +45,8 @@ public:
     /// Drops textures no object uses any more.
     void trim();
     size_t size() const { return cache_.size(); }
+    /// Bytes of pixels the cached textures hold (4 a pixel), for the memory log.
+    size_t bytesInUse() const;
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> cache_;

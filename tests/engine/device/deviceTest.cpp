@@ -3,7 +3,11 @@
 #include "engine/device/device.h"
 #include "engine/device/ratePopup.h"
 #include "engine/device/webPage.h"
+#include "engine/display/factories.h"
 #include "engine/testing/harness.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 using eng::testing::Harness;
 namespace device = eng::device;
@@ -71,4 +75,18 @@ TEST(Device, ReportsTheMachineAndTheRuntime) {
     device::removeMemoryWarningListener(id);
     h.runtime().raiseMemoryWarning();
     EXPECT_EQ(warnings, 1);
+}
+
+// The memory log reads the texture cache's own sum: 4 bytes a pixel, once per file.
+TEST(Device, TextureMemoryIsTheCachedPixels) {
+    Harness h;
+    EXPECT_EQ(device::textureMemoryBytes(), 0u);
+    const std::string path = h.documentsDir() + "/block.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xff336699);
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    auto a = eng::display::newImage(nullptr, path);
+    auto b = eng::display::newImage(nullptr, path);
+    EXPECT_EQ(device::textureMemoryBytes(), 30u * 20u * 4u);
 }
