@@ -1,4 +1,4 @@
-// The placeholder title menu: its music on the music channel, and what it
+// The title menu: its music on the music channel, and what it
 // leaves behind when it is left.
 
 #include <gtest/gtest.h>

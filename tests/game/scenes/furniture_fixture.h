@@ -1,0 +1,127 @@
+#pragma once
+// Shared set-up of the menu and Lab tests: a headless runtime stepped one
+// frame at a time, a mixer over a recording backend, a new player's save
+// record, the menus' sounds, and stand-ins for the scenes the menus open
+// ("notification", "dummyScene", "level", and optionally "theLab") that record
+// how they were opened.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/audio/recordingBackend.h"
+#include "engine/core/runtime.h"
+#include "engine/scene/sceneManager.h"
+#include "engine/testing/harness.h"
+#include "game/catalogues/bonusDB.h"
+#include "game/catalogues/hatDB.h"
+#include "game/core/audio.h"
+#include "game/core/gameClock.h"
+#include "game/core/globals.h"
+#include "game/core/saveData.h"
+
+namespace game::testing {
+
+/// One opening of a stand-in scene.
+struct Opened {
+    std::string name;
+    nlohmann::json params;
+    double atMillis = 0;
+};
+
+inline std::vector<Opened>& opened() {
+    static std::vector<Opened> list;
+    return list;
+}
+
+/// Records its creation; "notification" stand-ins record each showing.
+class StandIn : public eng::Scene {
+public:
+    explicit StandIn(std::string n) : name_(std::move(n)) {}
+    void create(eng::SceneEvent& e) override { opened().push_back({name_, e.params, eng::rt().clock().millis()}); }
+private:
+    std::string name_;
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        opened().clear();
+        auto backend = std::make_unique<eng::audio::RecordingBackend>();
+        rec = backend.get();
+        mixer = std::make_unique<eng::audio::Mixer>(std::move(backend));
+        h.runtime().console().capture(true);
+        setScreenMetrics();
+        hatDB.initialize();
+        bonusDB.initialize();
+        savedData = builtInDefaults();
+        fillerSaveData();
+        recentlyUnlocked = {};
+        sfx = {};
+        currentMusic.clear();
+        currentMusicHandle.reset();
+        resetLevelGlobals();
+        setupAudioChannels();
+        gameClock.init();
+        loadSound(sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3");
+        loadSound(sfx.menu.levelSelect.touch01, "audio/menu/Menu_Level_Touch_03.mp3");
+        loadSound(sfx.menu.levelSelect.unlock, "audio/menu/Menu_Level_Unlock_03.mp3");
+        loadSound(sfx.menu.theLab.purchase, "audio/menu/theLab/Lab_Purchase.mp3");
+        loadSound(sfx.menu.theLab.touch01, "audio/menu/theLab/Lab_Touch_01.mp3");
+        loadSound(sfx.menu.theLab.touch02, "audio/menu/theLab/Lab_Touch_02.mp3");
+        loadSound(sfx.menu.theLab.squee, "audio/menu/squee.mp3");
+        for (size_t w = 1; w <= 4; ++w)
+            loadSound(sfx.menu.worldSelect.enterWorld, w,
+                      "audio/menu/worldSelect/Menu_World0" + std::to_string(w) + "_Touch.mp3");
+        loadSound(sfx.breaking.glass, 1, "audio/breaking/Glass_01.mp3");
+        for (const char* name : {"notification", "dummyScene", "level"}) standIn(name);
+    }
+    void TearDown() override {
+        h.runtime().scenes().finishTransitions();
+        shutdownAudio();
+        mixer.reset();
+    }
+
+    void standIn(const std::string& name) {
+        h.runtime().scenes().registerScene(name, [name] { return std::make_shared<StandIn>(name); });
+    }
+    eng::SceneManager& scenes() { return h.runtime().scenes(); }
+    void go(const std::string& name, nlohmann::json params = nlohmann::json::object()) {
+        eng::SceneOptions o;
+        o.params = std::move(params);
+        scenes().gotoScene(name, o);
+        h.step();
+    }
+    /// Openings of one stand-in, in order.
+    std::vector<Opened> openedAs(const std::string& name) const {
+        std::vector<Opened> out;
+        for (const auto& o : opened())
+            if (o.name == name) out.push_back(o);
+        return out;
+    }
+    /// Starts of sounds whose path holds `fragment`.
+    std::vector<eng::audio::RecordingBackend::Event> started(const std::string& fragment) const {
+        std::vector<eng::audio::RecordingBackend::Event> out;
+        for (const auto& e : rec->eventsOf(eng::audio::RecordingBackend::Kind::Start))
+            if (e.path.find(fragment) != std::string::npos) out.push_back(e);
+        return out;
+    }
+    /// Closes the overlay on screen at once.
+    void closeOverlay() {
+        scenes().hideOverlay();
+        h.step();
+    }
+    void tapOn(const eng::DisplayObject& o) {
+        const auto b = o.contentBounds();
+        h.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+
+    eng::testing::Harness h{11};
+    eng::audio::RecordingBackend* rec = nullptr;
+    std::unique_ptr<eng::audio::Mixer> mixer;
+};
+
+} // namespace game::testing
