@@ -1,0 +1,12 @@
+#pragma once
+// The beaker: breaks above a speed of 400 into its base and three glass pieces
+// (4 pieces, 4 mulch).
+
+#include "game/worldObjects/breakableProp.h"
+
+namespace game::worldObjects {
+
+/// The `beaker` kind as data for BreakableProp.
+const PropRecipe& beakerRecipe();
+
+}  // namespace game::worldObjects

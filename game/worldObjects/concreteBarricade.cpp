@@ -1,0 +1,16 @@
+#include "game/worldObjects/concreteBarricade.h"
+
+namespace game::worldObjects {
+
+namespace {
+constexpr const char* kAtlas = "art.objects.concreteBarricade";
+constexpr const char* kHorizontalFrame = "concreteBarricade_h";
+constexpr const char* kVerticalFrame = "concreteBarricade_v";
+}  // namespace
+
+const SceneryRecipe& concreteBarricadeRecipe() {
+    static const SceneryRecipe recipe{"concreteBarricade", kAtlas, kHorizontalFrame, kVerticalFrame};
+    return recipe;
+}
+
+}  // namespace game::worldObjects

@@ -1,0 +1,11 @@
+#pragma once
+// Concrete barricades (worlds 1, 3 and 4): 61 by 29 lying, 21 by 87 upright.
+
+#include "game/worldObjects/staticScenery.h"
+
+namespace game::worldObjects {
+
+/// The `concreteBarricade` kind as data for StaticScenery.
+const SceneryRecipe& concreteBarricadeRecipe();
+
+}  // namespace game::worldObjects

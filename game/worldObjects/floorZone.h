@@ -1,0 +1,58 @@
+#pragma once
+// Floor zones: flat rectangles on the floor that change how the brain moves
+// while it is on them (the ice sheet and the toxic spill).
+//
+// The brain is changed by giving it a new body from its recipe `physBody`
+// with other friction and damping, its velocity carried across in
+// `savedVelocity`. A body must never be made inside a contact report, so a
+// zone's handler only marks a swap or a revert as pending and the zone's next
+// `update` carries it out. A zone never swaps while the brain is marked as
+// being on either kind of zone (`isOnIce`, `isOnToxicSpill`).
+//
+// The zone's own body is a sensor: it reports contacts and never pushes.
+
+#include <string>
+#include <vector>
+
+#include "engine/display/types.h"
+#include "game/worldObjects/worldObject.h"
+
+namespace game::worldObjects {
+
+/// A revert gives the brain these dampings, whatever it had before.
+inline constexpr double kRevertLinearDamping = 3;
+inline constexpr double kRevertAngularDamping = 3;
+/// Friction of the brain while on any zone.
+inline constexpr double kZoneFriction = 0;
+
+/// What tells the two kinds apart when they are made.
+struct ZoneLook {
+    std::string displayName;   ///< "iceSheet" / "toxicSpill"
+    std::string controllerName;
+    eng::Color fill;
+    std::string tileImage;
+    double tileSize = 0;
+};
+
+class FloorZone : public WorldObject {
+public:
+    using WorldObject::WorldObject;
+
+    /// Pending work for the next update.
+    bool readyToApplyPhysics = false;
+    bool readyToRevertPhysics = false;
+    /// The tile images, clipped to the zone's rectangle.
+    eng::GroupPtr tileGroup;
+    std::vector<eng::ObjectPtr> tiles;
+
+protected:
+    /// The rectangle with its sensor body and the clipped tile grid, both in
+    /// the background layer; the names; the listener.
+    static void build(const std::shared_ptr<FloorZone>& zone, const ZoneLook& look, double x, double y, double w,
+                      double h);
+    /// Rebuilds the brain's body with the given friction and dampings,
+    /// keeping its velocity (one procedure for swaps and reverts).
+    void rebuildBrainBody(double friction, double linearDamping, double angularDamping) const;
+};
+
+}  // namespace game::worldObjects

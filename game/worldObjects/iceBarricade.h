@@ -1,0 +1,11 @@
+#pragma once
+// Ice barricades (worlds 3 and 4): 68 by 40 lying, 57 by 89 upright.
+
+#include "game/worldObjects/staticScenery.h"
+
+namespace game::worldObjects {
+
+/// The `iceBarricade` kind as data for StaticScenery.
+const SceneryRecipe& iceBarricadeRecipe();
+
+}  // namespace game::worldObjects

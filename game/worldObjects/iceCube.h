@@ -1,0 +1,12 @@
+#pragma once
+// The ice block: breaks above a speed of 500 into six ice parts and five snow
+// pieces and leaves nothing where it stood (11 pieces, 7.25 mulch).
+
+#include "game/worldObjects/breakableProp.h"
+
+namespace game::worldObjects {
+
+/// The `iceCube` kind as data for BreakableProp.
+const PropRecipe& iceCubeRecipe();
+
+}  // namespace game::worldObjects

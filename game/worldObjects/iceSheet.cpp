@@ -1,0 +1,46 @@
+#include "game/worldObjects/iceSheet.h"
+
+#include "game/core/brain.h"
+#include "game/core/globals.h"
+
+namespace game::worldObjects {
+
+namespace {
+const ZoneLook& look() {
+    static const ZoneLook l{"iceSheet", "iceSheetController", eng::Color::bytes(111, 197, 216, 192),
+                            "art/hazards/iceSheet.png", 25};
+    return l;
+}
+}  // namespace
+
+std::shared_ptr<IceSheet> IceSheet::create(LevelState& level, double x, double y, double w, double h) {
+    auto zone = std::make_shared<IceSheet>(level);
+    build(zone, look(), x, y, w, h);
+    return zone;
+}
+
+void IceSheet::handleCollision(const eng::physics::CollisionEvent& event) {
+    if (!isBrain(event)) return;
+    const bool began = event.phase == eng::physics::CollisionPhase::Began;
+    readyToApplyPhysics = began;
+    readyToRevertPhysics = !began;
+}
+
+void IceSheet::update() {
+    if (!brain) return;
+    if (brain->isOnIce || brain->isOnToxicSpill) readyToApplyPhysics = false;
+    else readyToRevertPhysics = false;
+
+    if (readyToApplyPhysics) {
+        readyToApplyPhysics = false;
+        brain->isOnIce = true;
+        rebuildBrainBody(kZoneFriction, kIceLinearDamping, kIceAngularDamping);
+    }
+    if (readyToRevertPhysics) {
+        readyToRevertPhysics = false;
+        brain->isOnIce = false;
+        rebuildBrainBody(brain->physBody.friction, kRevertLinearDamping, kRevertAngularDamping);
+    }
+}
+
+}  // namespace game::worldObjects

@@ -1,0 +1,16 @@
+#include "game/worldObjects/railing.h"
+
+namespace game::worldObjects {
+
+namespace {
+constexpr const char* kAtlas = "art.objects.railing";
+constexpr const char* kHorizontalFrame = "railing_h";
+constexpr const char* kVerticalFrame = "railing_v";
+}  // namespace
+
+const SceneryRecipe& railingRecipe() {
+    static const SceneryRecipe recipe{"railing", kAtlas, kHorizontalFrame, kVerticalFrame};
+    return recipe;
+}
+
+}  // namespace game::worldObjects

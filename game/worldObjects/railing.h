@@ -1,0 +1,11 @@
+#pragma once
+// Railings (world 4): 68 by 30 lying, 20 by 89 upright.
+
+#include "game/worldObjects/staticScenery.h"
+
+namespace game::worldObjects {
+
+/// The `railing` kind as data for StaticScenery.
+const SceneryRecipe& railingRecipe();
+
+}  // namespace game::worldObjects

@@ -1,0 +1,12 @@
+#pragma once
+// The test tube: breaks above a speed of 500 into its base and four glass
+// pieces (5 pieces, 5 mulch).
+
+#include "game/worldObjects/breakableProp.h"
+
+namespace game::worldObjects {
+
+/// The `testTube` kind as data for BreakableProp.
+const PropRecipe& testTubeRecipe();
+
+}  // namespace game::worldObjects

@@ -1,0 +1,80 @@
+#include "game/worldObjects/toxicSpill.h"
+
+#include "engine/core/runtime.h"
+#include "game/core/audio.h"
+#include "game/core/brain.h"
+#include "game/core/gameClock.h"
+#include "game/core/globals.h"
+
+namespace game::worldObjects {
+
+namespace {
+/// A bubble plays on a roll of 1 to this out of 1 to 10.
+constexpr int kBubbleChance = 5;
+constexpr int kBubbleDie = 10;
+
+const ZoneLook& look() {
+    static const ZoneLook l{"toxicSpill", "toxicSpillController", eng::Color::bytes(62, 172, 40, 255),
+                            "art/hazards/toxicSpill.png", 50};
+    return l;
+}
+}  // namespace
+
+std::shared_ptr<ToxicSpill> ToxicSpill::create(LevelState& level, double x, double y, double w, double h) {
+    auto zone = std::make_shared<ToxicSpill>(level);
+    build(zone, look(), x, y, w, h);
+    return zone;
+}
+
+void ToxicSpill::handleCollision(const eng::physics::CollisionEvent& event) {
+    if (!isBrain(event) || !brain) return;
+    if (event.phase == eng::physics::CollisionPhase::Began) {
+        readyToApplyPhysics = true;
+        readyToRevertPhysics = false;
+    } else {
+        // Leaving ends the burning and the sizzle at once; the body waits.
+        brain->isOnToxicSpill = false;
+        readyToApplyPhysics = false;
+        readyToRevertPhysics = true;
+        stopChannel(audioChannels.toxic);
+    }
+}
+
+void ToxicSpill::update() {
+    if (!brain) return;
+    const double now = gameClock.time();
+    if (brain->isOnToxicSpill || brain->isOnIce) {
+        readyToApplyPhysics = false;
+        if (brain->isOnToxicSpill && now > lastDamageTime + damageInterval) {
+            lastDamageTime = now;
+            brain->takeDamage(toxicDamage, std::nullopt, "toxic");
+            eng::audio::PlayOptions o;
+            o.channel = audioChannels.toxic;
+            if (eng::audio::currentMixer()) playSound(sfx.hazards.toxicSizzle, false, o);
+        }
+    }
+    if (readyToApplyPhysics) {
+        readyToApplyPhysics = false;
+        brain->isOnToxicSpill = true;
+        rebuildBrainBody(kZoneFriction, kToxicLinearDamping, kToxicAngularDamping);
+    }
+    if (readyToRevertPhysics) {
+        readyToRevertPhysics = false;
+        brain->isOnToxicSpill = false;
+        rebuildBrainBody(brain->physBody.friction, kRevertLinearDamping, kRevertAngularDamping);
+    }
+    if (!brain->isOnToxicSpill && now > lastBubbleTime + kBubbleInterval) {
+        if (eng::rt().random().range(1, kBubbleDie) <= kBubbleChance) {
+            // Without stopping the channel: a bubble never cuts a sound off.
+            eng::audio::Mixer* mixer = eng::audio::currentMixer();
+            if (mixer && sfx.hazards.toxicBubble) {
+                eng::audio::PlayOptions o;
+                o.channel = audioChannels.toxic;
+                mixer->play(sfx.hazards.toxicBubble, o);
+            }
+        }
+        lastBubbleTime = now;
+    }
+}
+
+}  // namespace game::worldObjects

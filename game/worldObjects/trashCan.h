@@ -1,0 +1,12 @@
+#pragma once
+// The trash can: pushable; breaks at any touch of the brain into its base, its
+// lid and two more pieces (4 pieces, 8 mulch). Not a fixed obstacle.
+
+#include "game/worldObjects/breakableProp.h"
+
+namespace game::worldObjects {
+
+/// The `trashCan` kind as data for BreakableProp.
+const PropRecipe& trashCanRecipe();
+
+}  // namespace game::worldObjects

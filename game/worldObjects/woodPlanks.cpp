@@ -1,0 +1,41 @@
+#include "game/worldObjects/woodPlanks.h"
+
+#include "game/core/globals.h"
+
+namespace game::worldObjects {
+
+namespace {
+constexpr const char* kAtlas = "art.objects.woodenPlanks";
+constexpr double kVerticalScale = 0.75;
+constexpr double kFriction = 0.5;
+constexpr double kBreakSpeed = 500;
+constexpr int kBoards = 5;
+constexpr double kPush = -0.03;
+constexpr double kMulch = 1;
+constexpr double kBoardLinearDamping = 10, kBoardAngularDamping = 20;
+}  // namespace
+
+const PropRecipe& woodPlanksRecipe() {
+    static const PropRecipe recipe = [] {
+        PropRecipe r;
+        r.displayName = "woodPlanks";
+        r.controllerName = "woodPlanksController";
+        r.atlas = kAtlas;
+        r.frame = "woodPlanks_h";
+        r.verticalFrame = "woodPlanks_v";
+        r.verticalScale = kVerticalScale;
+        r.friction = kFriction;
+        r.breakSpeed = kBreakSpeed;
+        r.sounds = {BreakSound::RandomWood};
+        r.pieces.push_back(PieceRun{{"woodPlanks_part01", "woodPlanks_part02", "woodPlanks_part03", "woodPlanks_part04",
+                                     "woodPlanks_part05", "woodPlanks_part06"},
+                                    kBoards, sampledImpulse(kPush, true, true), kMulch, false, false});
+        r.pieceShape = PieceShape::ImageBox;
+        r.pieceLinearDamping = kBoardLinearDamping;
+        r.pieceAngularDamping = kBoardAngularDamping;
+        return r;
+    }();
+    return recipe;
+}
+
+}  // namespace game::worldObjects
