@@ -1,0 +1,202 @@
+// The notification overlay: every message type, its buttons and what they
+// change, the splash notices and their 3000 ms auto-close.
+
+#include "engine/scene/sceneManager.h"
+#include "game/catalogues/hatDB.h"
+#include "game/scenes/notification.h"
+#include "tests/game/scenes/overlays_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class NotificationTest : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        registerNotification();
+        purchases.clear();
+        confirmPurchaseHook() = [this](const nlohmann::json& item) {
+            // Charged only after the unlock: the level is open when we are asked.
+            purchases.push_back({item, savedData.level(1, 2)->unlocked, savedData.level(2, 1)->unlocked});
+        };
+    }
+    void TearDown() override {
+        confirmPurchaseHook() = nullptr;
+        OverlayTest::TearDown();
+    }
+    Notification& show(nlohmann::json params) {
+        showOverlay(kNotificationScene, std::move(params));
+        auto n = std::dynamic_pointer_cast<Notification>(eng::rt().scenes().getScene(kNotificationScene));
+        EXPECT_NE(n, nullptr);
+        h.step();
+        rec().clearEvents();
+        return *n;
+    }
+    struct Purchase {
+        nlohmann::json item;
+        bool level12Open, world2Open;
+    };
+    std::vector<Purchase> purchases;
+};
+
+TEST_F(NotificationTest, HordeNoticeShowsTheDigitsOfValidSizesAndClosesAtOnceOnOthers) {
+    struct Case {
+        int size;
+        std::vector<std::string> digits;
+    };
+    const std::vector<Case> cases = {
+        {50, {"HordeMode_5", "HordeMode_0"}},
+        {100, {"HordeMode_1", "HordeMode_0", "HordeMode_0"}},
+        {150, {"HordeMode_1", "HordeMode_5", "HordeMode_0"}},
+        {200, {"HordeMode_2", "HordeMode_0", "HordeMode_0"}},
+        {500, {"HordeMode_5", "HordeMode_0", "HordeMode_0"}},
+        {75, {}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        h.clearLines();
+        Notification& n = show({{"messageType", "horde"}, {"hordeSize", c.size}});
+        ASSERT_EQ(n.digits.size(), c.digits.size());
+        if (c.digits.empty()) {
+            EXPECT_TRUE(h.logged("notification: invalid horde size"));
+            EXPECT_EQ(n.splash, nullptr);
+            EXPECT_EQ(n.view()->numChildren(), 0);  // nothing left on the screen
+            h.stepMillis(300);
+            EXPECT_EQ(overlay(), "");
+            continue;
+        }
+        const auto sheet = loadLevelSheet("art.menu.horde");
+        double right = n.digits[0]->contentBounds().xMin;
+        for (size_t i = 0; i < c.digits.size(); ++i) {
+            EXPECT_EQ(n.digitFrames[i], sheet->frameIndex(c.digits[i]));
+            EXPECT_NEAR(n.digits[i]->contentBounds().xMin, right, 1e-6);  // each starts where the last ends
+            right = n.digits[i]->contentBounds().xMax;
+        }
+        const double mid = (n.digits.front()->contentBounds().xMin + n.digits.back()->contentBounds().xMax) / 2;
+        EXPECT_NEAR(mid, halfW, 1e-6);
+        // A tap on the splash closes it long before the 3000 ms.
+        tapOn(n.splash);
+        h.stepMillis(300);
+        EXPECT_EQ(overlay(), "");
+        EXPECT_TRUE(h.logged("notification destroyed"));
+    }
+}
+
+TEST_F(NotificationTest, BonusIconsStandSymmetricallyAndTheSplashClosesAfter3000ms) {
+    Notification& one = show({{"messageType", "bonusUsed"}, {"bonusIDs", {3}}});
+    ASSERT_EQ(one.icons.size(), 1u);
+    EXPECT_DOUBLE_EQ(one.icons[0]->x(), halfW);
+    h.stepMillis(3500);
+    EXPECT_EQ(overlay(), "");
+
+    Notification& four = show({{"messageType", "bonusUsed"}, {"bonusIDs", {2, 3, 4, 5}}});
+    ASSERT_EQ(four.icons.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(four.icons[i]->x(), halfW - 288 + 192 * i);
+    EXPECT_EQ(four.icons[0]->alpha(), 0);
+    h.stepMillis(600);
+    EXPECT_EQ(four.icons[0]->alpha(), 1);  // faded in 200 ms after 200 ms
+    h.stepMillis(2300);                    // 2900 ms: still showing
+    EXPECT_EQ(overlay(), kNotificationScene);
+    h.stepMillis(150);                     // the timer fires; the zoom takes 200 ms
+    EXPECT_TRUE(h.logged("closing notification"));
+    h.stepMillis(250);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_EQ(startsOn(audioChannels.ui, "pause_pop"), 0);  // splash notices have no button
+}
+
+TEST_F(NotificationTest, RateQuestionYesSetsTheFlagEvenWhenNoPopupShowsAndNoLeavesIt) {
+    savedData.hasRatedApp = false;
+    Notification& n = show({{"messageType", "rateOurApp"}});
+    EXPECT_EQ(n.text->text(), "Would you please rate Cranidoo? For SCIENCE!");
+    ASSERT_NE(n.noButton, nullptr);
+    EXPECT_LT(n.yesButton->x(), halfW);
+    EXPECT_NEAR(n.noButton->x() - halfW, halfW - n.yesButton->x(), 1e-9);
+    tapOn(n.yesButton);
+    EXPECT_EQ(savedData.hasRatedApp, std::optional<bool>(true));
+    EXPECT_TRUE(h.logged("did not show app rate prompt"));  // headless: the platform declines
+    EXPECT_EQ(startsOn(audioChannels.ui, "pause_pop"), 1);
+    tapOn(n.noButton);  // answered once: the other button is deaf now
+    EXPECT_FALSE(h.logged("canceling notification"));
+    h.stepMillis(300);
+
+    savedData.hasRatedApp = false;
+    Notification& again = show({{"messageType", "rateOurApp"}});
+    tapOn(again.noButton);
+    EXPECT_TRUE(h.logged("canceling notification"));
+    EXPECT_EQ(savedData.hasRatedApp, std::optional<bool>(false));
+    h.stepMillis(300);
+    EXPECT_EQ(overlay(), "");
+}
+
+TEST_F(NotificationTest, UnlockedHatClosesByItsButtonAndLeavesTheRecentList) {
+    recentlyUnlocked.hats = {hatIds::wizardHat, hatIds::chefHat};
+    Notification& n = show({{"messageType", "unlockedHat"}, {"unlockedHat", hatIds::wizardHat}});
+    EXPECT_EQ(n.text->text(), "You have unlocked the Wizard Hat!");
+    EXPECT_EQ(n.noButton, nullptr);
+    h.stepMillis(2500);  // the present opens; no timer closes a panel
+    EXPECT_EQ(n.present->frame(), 2);
+    EXPECT_EQ(n.hat->alpha(), 1);
+    EXPECT_EQ(overlay(), kNotificationScene);
+    tapOn(n.yesButton);
+    EXPECT_EQ(startsOn(audioChannels.ui, "pause_pop"), 1);
+    EXPECT_EQ(recentlyUnlocked.hats, std::vector<int>{hatIds::chefHat});
+    h.stepMillis(300);
+    EXPECT_EQ(overlay(), "");
+
+    // A bought hat was never in the list: simply not found.
+    show({{"messageType", "unlockedHat"}, {"unlockedHat", hatIds::topHat}});
+    tapOn(std::dynamic_pointer_cast<Notification>(eng::rt().scenes().getScene(kNotificationScene))->yesButton);
+    EXPECT_EQ(recentlyUnlocked.hats, std::vector<int>{hatIds::chefHat});
+}
+
+TEST_F(NotificationTest, UnlockQuestionsUnlockOnYesBeforeCharging) {
+    const nlohmann::json key = {{"bonus", 7}};
+    Notification& level = show({{"messageType", "unlockLevel"}, {"selectedItem", key}});
+    EXPECT_EQ(level.text->text(), "Would you like to unlock level 1-2?");
+    tapOn(level.noButton);
+    EXPECT_FALSE(savedData.level(1, 2)->unlocked);
+    EXPECT_TRUE(purchases.empty());
+    h.stepMillis(300);
+
+    Notification& yes = show({{"messageType", "unlockLevel"}, {"selectedItem", key}});
+    tapOn(yes.yesButton);
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0].item, key);
+    EXPECT_TRUE(purchases[0].level12Open);
+    EXPECT_EQ(recentlyUnlocked.levels.back(), (LevelRef{1, 2}));
+    h.stepMillis(300);
+
+    const nlohmann::json worldKey = {{"bonus", 8}};
+    Notification& world = show({{"messageType", "unlockWorld"}, {"selectedItem", worldKey}});
+    EXPECT_EQ(world.text->text(), "Would you like to unlock world 2?");
+    tapOn(world.yesButton);
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_TRUE(purchases[1].world2Open);
+    EXPECT_TRUE(savedData.level(2, 1)->unlocked);
+}
+
+TEST_F(NotificationTest, NothingLeftToUnlockShowsTheErrorWithOneButtonThatOnlyCloses) {
+    for (int w = 1; w <= 4; ++w)
+        for (int l = 1; l <= 12; ++l) savedData.level(w, l)->unlocked = true;
+    for (const char* type : {"unlockLevel", "unlockWorld"}) {
+        SCOPED_TRACE(type);
+        Notification& n = show({{"messageType", type}, {"selectedItem", {{"bonus", 7}}}});
+        EXPECT_EQ(n.text->text(), std::string(type) == "unlockLevel" ? "All levels are already unlocked!"
+                                                                   : "All worlds are already unlocked!");
+        EXPECT_TRUE(h.logged("ignoring rest of notification construction, error was detected"));
+        EXPECT_EQ(n.noButton, nullptr);
+        EXPECT_DOUBLE_EQ(n.yesButton->x(), halfW);
+        tapOn(n.yesButton);
+        h.stepMillis(300);
+        EXPECT_EQ(overlay(), "");
+    }
+    EXPECT_TRUE(purchases.empty());
+
+    Notification& odd = show({{"messageType", "somethingElse"}});
+    EXPECT_EQ(odd.text->text(), "...");
+    EXPECT_EQ(odd.noButton, nullptr);
+}
+
+} // namespace
+} // namespace game::testing
