@@ -66,6 +66,8 @@ protected:
         resetLevelGlobals();
         setupAudioChannels();
         gameClock.init();
+        // Not due: tests that want the rate prompt move the wall clock on.
+        h.runtime().clock().setWallSeconds(static_cast<double>(savedData.lastRatePrompt));
         loadSound(sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3");
         loadSound(sfx.menu.levelSelect.touch01, "audio/menu/Menu_Level_Touch_03.mp3");
         loadSound(sfx.menu.levelSelect.unlock, "audio/menu/Menu_Level_Unlock_03.mp3");
