@@ -71,21 +71,23 @@ std::unique_ptr<Brain> Brain::create(LevelState& level, double x, double y) {
     eng::physics::setCollisionListener(*b->displayObject,
                                        [self](const eng::physics::CollisionEvent& e) { self->handleCollision(e); });
 
-    // 7. Band, drops, splat, arrow.
+    // 7. Band, drops, splat, arrow. They wait outside the world group until
+    // the loader stacks them above the actors (stackParts).
+    const eng::GroupPtr parts = std::make_shared<eng::Group>();
     int bandFrame = b->brainSheet ? b->brainSheet->frameIndex("brain_stretch_bit") : 0;
-    b->stretchyBit = eng::display::newSheetImage(level.worldGroup, b->brainSheet, bandFrame);
+    b->stretchyBit = eng::display::newSheetImage(parts, b->brainSheet, bandFrame);
     b->stretchyBit->setAnchor(1, 0.5);
     b->stretchyBit->setScale(kStartBandScale, kStartBandScale);
     b->stretchyBit->setVisible(false);
-    b->sweat = Sweat::create(level, *b, true);
-    b->sweat2 = Sweat::create(level, *b, false);
+    b->sweat = Sweat::create(level, *b, true, parts);
+    b->sweat2 = Sweat::create(level, *b, false, parts);
     b->sweat->disable();
     b->sweat2->disable();
-    b->touchSplat = eng::display::newImageRect(level.worldGroup, "art/particles/brain_splat.png", 150, 150);
+    b->touchSplat = eng::display::newImageRect(parts, "art/particles/brain_splat.png", 150, 150);
     b->touchSplat->setVisible(false);
     b->touchSplat->setAlpha(0);
     int arrowFrame = b->hudSheet ? b->hudSheet->frameIndex("lastOne_Notice") : 0;
-    b->arrow.image = eng::display::newSheetImage(level.worldGroup, b->hudSheet, arrowFrame);
+    b->arrow.image = eng::display::newSheetImage(parts, b->hudSheet, arrowFrame);
     b->arrow.image->setAlpha(0);
 
     // 8. Touch handler.

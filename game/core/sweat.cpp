@@ -10,9 +10,9 @@
 
 namespace game {
 
-std::unique_ptr<Sweat> Sweat::create(LevelState& level, Brain& brain, bool clockwise) {
+std::unique_ptr<Sweat> Sweat::create(LevelState& level, Brain& brain, bool clockwise, const eng::GroupPtr& parent) {
     std::unique_ptr<Sweat> s(new Sweat(level, brain));
-    s->displayObject = eng::display::newImageRect(level.worldGroup, "art/particles/part_sweat.png", 20, 15);
+    s->displayObject = eng::display::newImageRect(parent ? parent : level.worldGroup, "art/particles/part_sweat.png", 20, 15);
     s->clockwise = clockwise;
     if (clockwise) {
         s->displayObject->setXScale(-1);  // mirrored
@@ -61,6 +61,8 @@ void Sweat::enable() {
 void Sweat::disable() {
     dead = true;
     degrees = 0;
+    // A flash still fading would put the opacity back on the next frame.
+    eng::rt().tweens().cancel(flash_);
     displayObject->setAlpha(0);
 }
 

@@ -21,7 +21,9 @@ inline constexpr double kSweatFlashMs = 400.0;
 class Sweat {
 public:
     /// A drop around `brain`'s display object; the first travels clockwise.
-    static std::unique_ptr<Sweat> create(LevelState& level, Brain& brain, bool clockwise);
+    /// Its image goes into `parent`, or the world group when none is given.
+    static std::unique_ptr<Sweat> create(LevelState& level, Brain& brain, bool clockwise,
+                                         const eng::GroupPtr& parent = nullptr);
 
     eng::ImagePtr displayObject;
     bool clockwise = true;

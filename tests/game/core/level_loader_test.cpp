@@ -25,6 +25,9 @@ class LevelLoaderTest : public LevelTest {};
 TEST_F(LevelLoaderTest, LoadingTwiceGivesTheSameWorldPositions) {
     open(1, 2);
     const Snapshot first = snapshot();
+    // The brain is alone in the world group when it is made; its parts are
+    // stacked above the actors later.
+    EXPECT_TRUE(h.logged("brain spawned in worldGroup layer 1"));
     EXPECT_DOUBLE_EQ(first.spawn.x, 320);
     EXPECT_DOUBLE_EQ(first.spawn.y, 480);
     EXPECT_DOUBLE_EQ(first.dims.w, 640);
