@@ -164,6 +164,20 @@ protected:
         return nullptr;
     }
 
+    /// Where the brain shows on the screen (its world position plus the camera).
+    eng::Point brainOnScreen() const {
+        return {brain->displayObject->x() + camera.x, brain->displayObject->y() + camera.y};
+    }
+
+    /// A finger put on the brain, moved by (dx, dy) from it in one move, and
+    /// lifted there: three frames of real input.
+    void pull(double dx, double dy) {
+        const eng::Point p = brainOnScreen();
+        h.touch(eng::TouchPhase::Began, p.x, p.y);
+        h.touch(eng::TouchPhase::Moved, p.x + dx, p.y + dy);
+        h.touch(eng::TouchPhase::Ended, p.x + dx, p.y + dy);
+    }
+
     eng::TouchEvent touchAt(eng::TouchPhase phase, double worldX, double worldY) const {
         eng::TouchEvent e;
         e.phase = phase;
