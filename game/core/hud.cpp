@@ -196,13 +196,10 @@ void Hud::Dock::setVisibility(bool visible) { image->setVisible(visible); }
 // --- layout ------------------------------------------------------------------------------------
 
 void Hud::init() {
-    const eng::Screen& screen = eng::rt().screen();
-    const double halfW = screen.contentWidth() / 2;
-    const double screenW = screen.contentWidth();
     const eng::SheetPtr& sheet = level_.hudSheet;
 
-    // 1. Dock on the top edge of the screen.
-    dock.image->setPosition(halfW, kDockH / 2 + screen.originY());
+    // 1. Dock on the top edge of the screen (screenOY is 0 or negative).
+    dock.image->setPosition(halfW, kDockH / 2 + screenOY);
     const double dockY = dock.image->y();
 
     // 2-4. Health bar with its face.

@@ -33,6 +33,7 @@ LevelState* currentLevel() { return g_current; }
 
 LevelState::LevelState() {
     resetLevelGlobals();
+    zombiesAlive = -1;  // the loader sets the real count
     brain.reset();
     worldInfo.reset();
     zombies.clear();
