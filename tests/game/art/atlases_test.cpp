@@ -40,7 +40,8 @@ TEST(Atlases, ManifestHoldsEveryAtlasAndFrame) {
 
 TEST(Atlases, EveryFrameStandsAtItsNumberAndShownSize) {
     SheetLibrary lib(CRANIDOO_TEST_ASSETS);
-    for (const auto& a : manifest()["atlases"]) {
+    const nlohmann::json m = manifest();  // kept alive for the loop
+    for (const auto& a : m["atlases"]) {
         const std::string module = a["module"];
         SCOPED_TRACE(module);
         const SheetInfo* info = lib.get(module);
@@ -91,7 +92,8 @@ TEST(Atlases, EveryFrameStandsAtItsNumberAndShownSize) {
 }
 
 TEST(Atlases, LooseImagesComeAtBothSizes) {
-    for (const auto& i : manifest()["images"]) {
+    const nlohmann::json m = manifest();  // kept alive for the loop
+    for (const auto& i : m["images"]) {
         const std::string png = std::string(CRANIDOO_TEST_ASSETS) + "/" + i["path"].get<std::string>();
         const int w = i["size"][0], h = i["size"][1];
         EXPECT_EQ(pngSize(png), std::make_pair(w, h)) << png;

@@ -152,6 +152,7 @@ TEST_F(AudioTest, PlaySoundOnAChannelStopsWhatPlaysThere) {
     EXPECT_EQ(playSound(shortSound, false, o), 6);
     EXPECT_EQ(ends, (std::vector<bool>{false}));  // the first play was stopped
     EXPECT_EQ(sourcePath(6), shortSound->path());
+    mixer->stop(6);  // its callback must not outlive `ends`
 }
 
 TEST_F(AudioTest, RandomPitchIsResetBeforeTheCallersCallback) {
