@@ -60,6 +60,7 @@ void ElectroBarrier::toggleBarrier() {
     } else {
         displayObject->setVisible(true);
         giveBody();
+        wakeBodiesTouching(*displayObject);
         // All barriers share the hum: the last to switch on restarts it.
         eng::audio::PlayOptions hum;
         hum.channel = audioChannels.electro;

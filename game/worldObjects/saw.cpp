@@ -112,7 +112,10 @@ void Saw::update() {
     const double x = displayObject->x(), y = displayObject->y();
     const double d = calc::getDistance(x, y, target.x, target.y);
     // Always a full step, so the blade overshoots a node by less than one.
-    if (d != 0) displayObject->setPosition(x + (target.x - x) / d * speed, y + (target.y - y) / d * speed);
+    if (d != 0) {
+        displayObject->setPosition(x + (target.x - x) / d * speed, y + (target.y - y) / d * speed);
+        wakeBodiesTouching(*displayObject);
+    }
     if (d < speed) currentNode = (currentNode + 1) % path.size();
 }
 

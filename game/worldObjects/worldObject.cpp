@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <box2d/box2d.h>
+
 #include "game/core/audio.h"
 #include "game/core/collisionFilters.h"
 
@@ -38,6 +40,22 @@ eng::physics::ShapeDef worldShape(decltype(eng::physics::ShapeDef::geometry) geo
 }
 
 bool isBrain(const eng::physics::CollisionEvent& event) { return event.other && event.other->name == "playerBrain"; }
+
+void wakeBodiesTouching(const eng::DisplayObject& object) {
+    eng::physics::Body* body = eng::physics::bodyOf(object);
+    if (!body) return;
+    struct Waker : b2QueryCallback {
+        const b2Body* self = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* other = f->GetBody();
+            if (other != self && other->GetType() != b2_staticBody && !other->IsAwake()) other->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = body->b2();
+    for (const b2Fixture* f = body->b2()->GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) body->world().b2().QueryAABB(&waker, f->GetAABB(i));
+}
 
 void playOnFreeChannel(const SoundPtr& sound) {
     if (sound && eng::audio::currentMixer()) playSound(sound);

@@ -77,6 +77,12 @@ eng::physics::ShapeDef worldShape(decltype(eng::physics::ShapeDef::geometry) geo
 /// Whether the other object of a contact is the brain's sprite.
 bool isBrain(const eng::physics::CollisionEvent& event);
 
+/// Wakes every sleeping movable body that overlaps the object's body. Box2D
+/// lets a resting body sleep, and a static body moved or made over a sleeping
+/// one starts no contact until something wakes it: a saw running into the
+/// resting brain, or a barrier switching on over it, must still hit it.
+void wakeBodiesTouching(const eng::DisplayObject& object);
+
 /// Plays an effect once on a free channel above the reserved ones.
 void playOnFreeChannel(const SoundPtr& sound);
 
