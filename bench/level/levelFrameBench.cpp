@@ -39,6 +39,7 @@ std::string writeFixture() {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
     eng::testing::Harness h{3};
     game::setScreenMetrics();
     game::savedData = game::builtInDefaults();
@@ -67,12 +68,13 @@ void BM_LevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (n++ % 60 == 0) game::brain->body()->applyLinearImpulse(150, 200);  // keep it moving and bouncing
         h.step();
-        h.runtime().draw();
+        if (draw) h.runtime().draw();
     }
-    state.SetLabel("brain, 4 walls, 200 actors");
+    state.SetLabel(draw ? "brain, 4 walls, 200 actors, drawn" : "brain, 4 walls, 200 actors, not drawn");
     game::actorKinds().clear();
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
+// Argument 1: the frame is drawn as well; 0: loop and physics alone.
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
