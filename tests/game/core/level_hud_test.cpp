@@ -81,6 +81,16 @@ TEST_F(LevelHudTest, CreditsLevelHidesHealthAndCounter) {
     EXPECT_EQ(currentLevel()->swipeTutorial, nullptr);
 }
 
+TEST_F(LevelHudTest, ATapOnThePauseButtonOpensThePauseMenu) {
+    LevelState& level = open(1, 2);
+    const eng::ObjectPtr button = level.ui->pause.button;
+    h.tap(button->x(), button->y());
+    const Opened* menu = find("pauseMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->params, (nlohmann::json{{"world", 1}, {"level", 2}}));
+    EXPECT_TRUE(gameClock.isPaused());
+}
+
 TEST_F(LevelHudTest, StarsShowWhatWasFound) {
     LevelState& level = open(1, 2);
     starsDiscovered = 2;
