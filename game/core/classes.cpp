@@ -1,6 +1,7 @@
 #include "game/core/classes.h"
 
 #include "game/enemies/enemyKinds.h"
+#include "game/scenes/creditsZombie.h"
 #include "game/worldObjects/worldObjectKinds.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void bindClasses() {
     // itself into the loader's tables.
     registerEnemyKinds();
     registerWorldObjectKinds();
+    registerCreditsKinds();
 }
 
 } // namespace game
