@@ -1,0 +1,186 @@
+#include "game/enemies/zombieBumper.h"
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/body.h"
+#include "game/core/audio.h"
+#include "game/core/brain.h"
+#include "game/core/collisionFilters.h"
+#include "game/core/gameClock.h"
+#include "game/core/globals.h"
+#include "game/core/levelScene.h"
+
+namespace game {
+
+using namespace bumperZombie;
+
+namespace {
+
+eng::SheetPtr kindSheet, gutsSheet;
+
+} // namespace
+
+std::shared_ptr<BumperZombie> BumperZombie::create(double x, double y, int depth, std::optional<double> speed,
+                                                   std::optional<double> munchIntervalArg,
+                                                   std::optional<double> munchDamageArg, bool chaseAtOnce) {
+    kindSheet = zombieSheet(kSheet);
+    gutsSheet = zombieSheet(kGutsSheet);
+    const int walk = frameOf(kindSheet, "fat_walk0001");
+    std::vector<eng::SpriteSequence> sequences = {
+        sequence("bumper_walking", walk, 6, kWalkMs, 0),
+        sequence("bumper_munching", frameOf(kindSheet, "fat_chomp0001"), 3, kMunchMs, 1),
+        sequence("bumper_stunned", frameOf(kindSheet, "fat_dazed0001"), 10, kStunnedMs, 0),
+        sequence("bumper_idle", walk, 1, 0, 1),
+    };
+
+    auto z = std::shared_ptr<BumperZombie>(new BumperZombie());
+    z->kind = "bumper";
+    z->name = "bumper zombie";
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "bumperZombie");
+    z->shadowOffset = calc::Vec2{0, kShadowOffsetY};
+    z->movementSpeed = speed.value_or(kDefaultSpeed);
+    z->sightRadius = kSightRadius;
+    z->autoAggro = chaseAtOnce;
+    z->munchInterval = munchIntervalArg.value_or(kMunchInterval);
+    z->munchDamage = munchDamageArg.value_or(kMunchDamage);
+    z->setCollisionNormal();
+    layer(depth, {z->displayObject, z->splat});
+    return z;
+}
+
+void BumperZombie::loadSounds() {
+    eng::print("loading bumper zombie sounds");
+    auto& b = sfx.zombies.bumper;
+    loadSound(b.death, "audio/zombies/bumper/Zombie_Bumper_Death_01.mp3");
+    loadSound(b.trigger, 1, "audio/zombies/bumper/Zombie_Bumper_Moan_07.mp3");
+    loadSound(b.trigger, 2, "audio/zombies/bumper/Zombie_Bumper_Trigger_02.mp3");
+}
+
+void BumperZombie::unloadSounds() {
+    eng::print("unloading bumper zombie sounds");
+    auto& b = sfx.zombies.bumper;
+    unloadSound(b.death);
+    unloadSound(b.trigger, 1);
+    unloadSound(b.trigger, 2);
+}
+
+void BumperZombie::setCollision(const eng::physics::CollisionFilter& filter) {
+    eng::physics::BodyDef def;
+    def.type = eng::physics::BodyType::Dynamic;
+    eng::physics::ShapeDef shape;
+    shape.geometry = eng::physics::Circle{kRadius};
+    shape.density = kDensity;
+    shape.friction = kFriction;
+    shape.bounce = kBounce;
+    shape.filter = filter;
+    def.shapes.push_back(shape);
+    def.fixedRotation = true;
+    def.linearDamping = kLinearDamping;
+    rebuildBody(def, true);
+}
+
+void BumperZombie::setCollisionLatched() { setCollision(enemyCollisionFilterLatched); }
+
+void BumperZombie::stun(double ms) {
+    isStunned = true;
+    stunnedUntil = gameClock.time() + ms;
+    // The sling share stays with the zombie: only unlatch gives it back.
+    dropLatch();
+    playSequence("_stunned");
+    playDizzy(ms);
+}
+
+void BumperZombie::latch(Brain& target) {
+    beginLatch(target);
+    playSequence("_munching");
+    if (slowedBrain == 0) {
+        slowedBrain = kSlingSlowdown;
+        target.slingPower -= kSlingSlowdown;
+    }
+    eng::print("bumper latched, brain's slingPower is now " + formatNumber(target.slingPower));
+}
+
+void BumperZombie::unlatch() {
+    stun(kUnlatchStunMs);
+    if (!brain) return;
+    brain->slingPower += slowedBrain;
+    slowedBrain = 0;
+    eng::print("bumper unlatched, brain's slingPower is now " + formatNumber(brain->slingPower));
+}
+
+void BumperZombie::beforeDeath() {
+    if (latchedOn) unlatch();
+}
+
+void BumperZombie::bumperImpact() {
+    impacted = true;
+    setImmunity(kImpactImmunityMs);
+}
+
+void BumperZombie::createDebris() {
+    const int r = eng::rt().random().range(1, 9);
+    static const char* const parts[] = {"fat_arm", "fat_head", "fat_leg"};
+    if (r <= 3)
+        makeDebrisPiece(kindSheet, frameOf(kindSheet, parts[r - 1]), 1, kDebrisPushFactor, kDebrisPushFactor);
+    else
+        makeDebrisPiece(gutsSheet, r - 3, 1, kDebrisPushFactor, kDebrisPushFactor);
+}
+
+void BumperZombie::handleCollision(const eng::physics::CollisionEvent& e) {
+    if (!e.other || isDead) return;
+    const eng::DisplayObject& other = *e.other;
+
+    if (e.phase == eng::physics::CollisionPhase::Ended) {
+        if (other.name == "playerBrain") bouncedPlayer = false;
+        if (impacted) {
+            stun(stunDuration);
+            impacted = false;
+        }
+        return;
+    }
+
+    if (!wanderCompleted && !autoAggro) {
+        wanderCompleted = true;
+        playSequence("_idle");
+    }
+    if (other.name.empty()) return;
+    const bool brainHostile = brain && brain->hostile;
+
+    if (other.name == "playerBrain") {
+        if (!brain) return;
+        if (brainHostile && !isImmune && !latchedOn) {
+            if (isStunned)
+                takeDamage();
+            else
+                bumperImpact();
+        } else if (!isStunned) {
+            latch(*brain);
+        }
+        if (!latchedOn && !bouncedPlayer) shove();
+        return;
+    }
+    if (other.name == "toxicSpill" || other.name == "iceSheet") return;
+    if (other.name == "saw" && sawHitCounts()) takeDamage();
+    if (latchedOn && brainHostile) bumperImpact();
+}
+
+void BumperZombie::shove() {
+    eng::physics::Body* mine = eng::physics::bodyOf(*displayObject);
+    eng::physics::Body* theirs = brain->body();
+    const calc::Vec2 v = calc::getPushVector(displayObject->x(), displayObject->y(), brain->displayObject->x(),
+                                             brain->displayObject->y(), kShoveShare * brain->hostility);
+    if (theirs) theirs->applyLinearImpulse(v.x, v.y);
+    if (mine) mine->applyLinearImpulse(-v.x, -v.y);
+    bouncedPlayer = true;
+    std::weak_ptr<ZombieBase> self = shared_from_this();
+    if (LevelState* level = playLevel())
+        level->after(kShoveLockMs, [self] {
+            if (auto z = std::static_pointer_cast<BumperZombie>(self.lock())) z->bouncedPlayer = false;
+        });
+}
+
+void BumperZombie::playSightSound() { playSound(randomSound(sfx.zombies.bumper.trigger), true); }
+
+void BumperZombie::playDeathSound() { playSound(sfx.zombies.bumper.death, true); }
+
+} // namespace game

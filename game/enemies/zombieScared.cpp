@@ -1,0 +1,130 @@
+#include "game/enemies/zombieScared.h"
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/body.h"
+#include "game/core/audio.h"
+#include "game/core/brain.h"
+#include "game/core/globals.h"
+#include "game/core/levelScene.h"
+
+namespace game {
+
+using namespace scaredZombie;
+
+namespace {
+
+eng::SheetPtr kindSheet, gutsSheet;
+
+} // namespace
+
+std::shared_ptr<ScaredZombie> ScaredZombie::create(double x, double y, int depth, std::optional<double> speed) {
+    kindSheet = zombieSheet(kSheet);
+    gutsSheet = zombieSheet(kGutsSheet);
+    std::vector<eng::SpriteSequence> sequences = {
+        sequence("scared_walking", frameOf(kindSheet, "runner_run0001"), 6, kRunMs, 0),
+        sequence("scared_idle", frameOf(kindSheet, "runner_fear0001"), 2, kFearMs, 0),
+    };
+
+    auto z = std::shared_ptr<ScaredZombie>(new ScaredZombie());
+    z->kind = "scared";
+    z->name = "scared zombie";
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "scaredZombie");
+    z->movementSpeed = speed.value_or(kDefaultSpeed);
+    z->sightRadius = kSightRadius;
+    z->setCollisionNormal();
+    layer(depth, {z->displayObject, z->splat});
+    return z;
+}
+
+void ScaredZombie::loadSounds() {
+    eng::print("loading scared zombie sounds");
+    auto& b = sfx.zombies.scared;
+    loadSound(b.death, 1, "audio/zombies/scared/Zombie_Runner_Death_03.mp3");
+    loadSound(b.death, 2, "audio/zombies/scared/Zombie_Runner_Death_07.mp3");
+    loadSound(b.trigger, 1, "audio/zombies/scared/Zombie_Runner_Trigger2.mp3");
+    loadSound(b.trigger, 2, "audio/zombies/scared/Zombie_Runner_Moan_04.mp3");
+}
+
+void ScaredZombie::unloadSounds() {
+    auto& b = sfx.zombies.scared;
+    for (size_t i = 1; i <= 2; ++i) {
+        unloadSound(b.death, i);
+        unloadSound(b.trigger, i);
+    }
+}
+
+void ScaredZombie::setCollision(const eng::physics::CollisionFilter& filter) {
+    eng::physics::BodyDef def;
+    def.type = eng::physics::BodyType::Dynamic;
+    eng::physics::ShapeDef shape;
+    shape.geometry = eng::physics::Box{kBodyWidth, kBodyHeight};
+    shape.density = kDensity;
+    shape.friction = kFriction;
+    shape.bounce = kBounce;
+    shape.filter = filter;
+    def.shapes.push_back(shape);
+    def.fixedRotation = true;
+    def.linearDamping = kLinearDamping;
+    rebuildBody(def, false);
+}
+
+void ScaredZombie::createDebris() {
+    const int r = eng::rt().random().range(1, 9);
+    static const char* const parts[] = {"runner_arm", "runner_head", "runner_leg"};
+    if (r <= 3)
+        makeDebrisPiece(kindSheet, frameOf(kindSheet, parts[r - 1]), 1, kDebrisPushFactor, kDebrisPushFactor);
+    else
+        makeDebrisPiece(gutsSheet, r - 3, 1, kDebrisPushFactor, kDebrisPushFactor);
+}
+
+void ScaredZombie::handleCollision(const eng::physics::CollisionEvent& e) {
+    if (e.phase != eng::physics::CollisionPhase::Began || !e.other || isDead) return;
+    const eng::DisplayObject& other = *e.other;
+    if (!wanderCompleted) {
+        wanderCompleted = true;
+        playSequence("_idle");
+    }
+    if (other.name == "playerBrain") {
+        if (brain && brain->hostile && !isImmune) takeDamage();
+    } else if (other.name == "saw") {
+        if (sawHitCounts()) takeDamage();
+    }
+}
+
+calc::Vec2 ScaredZombie::chaseGoal(const Brain&, calc::Vec2 brainPosition) {
+    const calc::Vec2 at = position();
+    const WorldActor* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const WorldActorPtr& a : worldActors) {
+        if (!a || a->name != "fleeZone") continue;
+        const double d = calc::getDistance(at.x, at.y, a->x, a->y);
+        // Strictly nearer wins, so on a tie the zone listed first stays.
+        if (d < a->radius && (!nearest || d < nearestDistance)) {
+            nearest = a.get();
+            nearestDistance = d;
+        }
+    }
+    foundFleeZone = nearest != nullptr;
+    if (nearest) return {nearest->x, nearest->y};
+    // Opposite the brain: the zombie stands halfway between it and the goal.
+    return {at.x - (brainPosition.x - at.x), at.y - (brainPosition.y - at.y)};
+}
+
+void ScaredZombie::onGoalReached() { playSequence("_idle"); }
+
+void ScaredZombie::afterChaseStep(Brain& target, calc::Vec2, double) {
+    const calc::Vec2 at = position();
+    if (calc::getDistance(at.x, at.y, target.displayObject->x(), target.displayObject->y()) <= sightRadius) return;
+    wanderBase = at;
+    acquiredTarget = nullptr;
+    aggro = false;
+    foundFleeZone = false;
+    playSequence("_idle");
+}
+
+void ScaredZombie::playSightSound() { playSound(randomSound(sfx.zombies.scared.trigger), true); }
+
+void ScaredZombie::playDeathSound() { playSound(randomSound(sfx.zombies.scared.death), true); }
+
+} // namespace game

@@ -1,0 +1,211 @@
+#include "game/enemies/zombieTenderizer.h"
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/body.h"
+#include "game/core/audio.h"
+#include "game/core/brain.h"
+#include "game/core/gameClock.h"
+#include "game/core/globals.h"
+#include "game/core/levelScene.h"
+
+namespace game {
+
+using namespace tenderizerZombie;
+
+namespace {
+
+eng::SheetPtr kindSheet, gutsSheet;
+
+} // namespace
+
+std::shared_ptr<TenderizerZombie> TenderizerZombie::create(double x, double y, int depth, std::optional<double> speed,
+                                                           std::optional<double> punchDamageArg, bool chaseAtOnce) {
+    kindSheet = zombieSheet(kSheet);
+    gutsSheet = zombieSheet(kGutsSheet);
+    eng::SpriteSequence punchSeq = sequence("tenderizer_punch", 1, 1, kPunchMs, 1);
+    punchSeq.frames.assign(std::begin(kPunchFrames), std::end(kPunchFrames));
+    std::vector<eng::SpriteSequence> sequences = {
+        sequence("tenderizer_walking", frameOf(kindSheet, "tenderizer_walk0001"), 6, kWalkMs, 0),
+        sequence("tenderizer_stunned", frameOf(kindSheet, "tenderizer_dazed0001"), 10, kStunnedMs, 0),
+        sequence("tenderizer_idle", frameOf(kindSheet, "tenderizer_walk0004"), 1, 0, 1),
+        punchSeq,
+    };
+
+    auto z = std::shared_ptr<TenderizerZombie>(new TenderizerZombie());
+    z->kind = "tenderizer";
+    z->name = "tenderizer zombie";
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "tenderizerZombie");
+    // It starts idle; its shadow sits half the idle frame's height below.
+    z->sprite()->setSequence("tenderizer_idle");
+    z->shadowOffset = calc::Vec2{0, z->displayObject->height() / 2};
+    z->movementSpeed = speed.value_or(kDefaultSpeed);
+    z->sightRadius = kSightRadius;
+    z->autoAggro = chaseAtOnce;
+    z->punchDamage = punchDamageArg.value_or(kPunchDamage);
+    z->setCollisionNormal();
+    layer(depth, {z->displayObject, z->splat});
+    return z;
+}
+
+void TenderizerZombie::loadSounds() {
+    eng::print("loading tenderizer zombie sounds");
+    auto& b = sfx.zombies.tenderizer;
+    const std::string f = "audio/zombies/tenderizer/";
+    loadSound(b.chase, 1, f + "Zombie_Tender_Chase_01.mp3");
+    loadSound(b.chase, 2, f + "Zombie_Tender_Chase_04.mp3");
+    loadSound(b.chase, 3, f + "Zombie_Tender_Chase_05.mp3");
+    loadSound(b.death, 1, f + "Zombie_Tender_Death_1.mp3");
+    loadSound(b.death, 2, f + "Zombie_Tender_Death_2.mp3");
+    loadSound(b.trigger, f + "Zombie_Tender_Trigger01.mp3");
+}
+
+void TenderizerZombie::unloadSounds() {
+    auto& b = sfx.zombies.tenderizer;
+    for (size_t i = 1; i <= 3; ++i) unloadSound(b.chase, i);
+    for (size_t i = 1; i <= 2; ++i) unloadSound(b.death, i);
+    unloadSound(b.trigger);
+}
+
+void TenderizerZombie::startPunch(Brain& target) {
+    if (auto s = hasSprite() ? sprite() : nullptr) {
+        s->setSequence("tenderizer_punch");
+        if (!gameClock.isPaused()) s->play();
+    }
+    LevelState* level = playLevel();
+    if (level) {
+        std::weak_ptr<ZombieBase> self = shared_from_this();
+        auto me = [self] { return std::static_pointer_cast<TenderizerZombie>(self.lock()); };
+        Brain* aim = &target;
+        beginPunchTimer = level->after(kPunchHitMs, [me, aim] {
+            auto z = me();
+            if (!z) return;
+            z->beginPunchTimer = {};
+            if (!z->isDead && brain.get() == aim) z->punch(*aim);
+        });
+        hostileTimer = level->after(kHostileMs, [me] {
+            auto z = me();
+            if (!z) return;
+            z->hostileTimer = {};
+            if (!z->isDead) z->isHostile = true;
+        });
+        finishPunchTimer = level->after(kPunchEndMs, [me] {
+            auto z = me();
+            if (!z) return;
+            z->finishPunchTimer = {};
+            if (!z->isDead) z->finishPunch();
+        });
+    }
+    isPunching = true;
+    playSound(randomSound(sfx.zombies.tenderizer.chase), true);
+}
+
+bool TenderizerZombie::punch(Brain& target) {
+    if (dying || isDead || !hasSprite() || !target.displayObject) return false;
+    const double zx = displayObject->x(), zy = displayObject->y();
+    const double bx = target.displayObject->x(), by = target.displayObject->y();
+    if (calc::getDistance(zx, zy, bx, by) >= punchRadius) return false;
+    target.takeDamage(punchDamage, eng::Point{(zx + bx) / 2, (zy + by) / 2});
+    const calc::Vec2 v = calc::getPushVector(zx, zy, bx, by, kPunchPush);
+    if (eng::physics::Body* b = target.body()) b->applyLinearImpulse(v.x, v.y);
+    return true;
+}
+
+void TenderizerZombie::finishPunch() {
+    if (!isStunned) {
+        if (auto s = hasSprite() ? sprite() : nullptr) {
+            s->setSequence("tenderizer_walking");
+            // While paused it is only set: the resume starts it.
+            if (!gameClock.isPaused()) s->play();
+        }
+    }
+    isPunching = false;
+    isHostile = false;
+}
+
+void TenderizerZombie::pauseAnimation() {
+    ZombieBase::pauseAnimation();
+    auto& timers = eng::rt().timers();
+    for (const eng::TimerHandle& h : {beginPunchTimer, hostileTimer, finishPunchTimer})
+        if (h) timers.pause(h);
+}
+
+void TenderizerZombie::resumeAnimation() {
+    ZombieBase::resumeAnimation();
+    auto& timers = eng::rt().timers();
+    for (const eng::TimerHandle& h : {beginPunchTimer, hostileTimer, finishPunchTimer})
+        if (h) timers.resume(h);
+}
+
+void TenderizerZombie::setCollision(const eng::physics::CollisionFilter& filter) {
+    eng::physics::BodyDef def;
+    def.type = eng::physics::BodyType::Dynamic;
+    eng::physics::ShapeDef shape;
+    shape.geometry = eng::physics::Polygon{
+        {{-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}}};
+    shape.density = kDensity;
+    shape.friction = kFriction;
+    shape.bounce = kBounce;
+    shape.filter = filter;
+    def.shapes.push_back(shape);
+    def.fixedRotation = true;
+    def.linearDamping = kLinearDamping;
+    rebuildBody(def, false);
+}
+
+void TenderizerZombie::stun(double ms) {
+    isStunned = true;
+    stunnedUntil = gameClock.time() + ms;
+    readyForNormalCollisionFilter = true;
+    playSequence("_stunned");
+    playDizzy(ms);
+}
+
+void TenderizerZombie::createDebris() {
+    auto& random = eng::rt().random();
+    const int r = random.range(1, 9);
+    const double fx = kDebrisPushFactor + kDebrisPushStep * random.range(-1, 1);
+    const double fy = kDebrisPushFactor + kDebrisPushStep * random.range(-1, 1);
+    static const char* const parts[] = {"tenderizer_arm", "tenderizer_head", "tenderizer_stash"};
+    if (r <= 3)
+        makeDebrisPiece(kindSheet, frameOf(kindSheet, parts[r - 1]), 1, fx, fy);
+    else
+        makeDebrisPiece(gutsSheet, r - 3, 1, fx, fy);
+}
+
+void TenderizerZombie::handleCollision(const eng::physics::CollisionEvent& e) {
+    if (e.phase != eng::physics::CollisionPhase::Began || !e.other || isDead) return;
+    const eng::DisplayObject& other = *e.other;
+    if (!wanderCompleted && !autoAggro) {
+        wanderCompleted = true;
+        playSequence("_idle");
+    }
+    if (other.name.empty()) return;
+    if (other.name == "playerBrain") {
+        if (!brain || !brain->hostile || isImmune) return;
+        if (isStunned) {
+            takeDamage();
+        } else if (!isHostile) {
+            // The ram: knocked back, briefly immune, stunned.
+            const calc::Vec2 v = calc::getPushVector(displayObject->x(), displayObject->y(),
+                                                     brain->displayObject->x(), brain->displayObject->y(), kRamPush);
+            if (eng::physics::Body* b = eng::physics::bodyOf(*displayObject)) b->applyLinearImpulse(-v.x, -v.y);
+            setImmunity(kRamImmunityMs);
+            stun(stunDuration);
+        }
+        return;
+    }
+    if (other.name == "saw" && sawHitCounts()) takeDamage();
+}
+
+void TenderizerZombie::afterChaseStep(Brain& target, calc::Vec2, double goalDistance) {
+    if (goalDistance < punchRadius && !isPunching) startPunch(target);
+}
+
+void TenderizerZombie::onStunOver() { eng::print("tendy un-stun"); }
+
+void TenderizerZombie::playSightSound() { playSound(sfx.zombies.tenderizer.trigger, true); }
+
+void TenderizerZombie::playDeathSound() { playSound(randomSound(sfx.zombies.tenderizer.death), true); }
+
+} // namespace game

@@ -1,0 +1,291 @@
+// The four kinds against the brain on real physics: the hostile brain's
+// blows, the bumper's impact, shove and sling slow-down, the tenderizer's
+// swing, and the scared zombie's flight and refuges.
+#include "enemy_fixture.h"
+#include "game/catalogues/hatDB.h"
+#include "game/enemies/fleeZone.h"
+#include "game/enemies/zombieBumper.h"
+#include "game/enemies/zombieNormal.h"
+#include "game/enemies/zombieScared.h"
+#include "game/enemies/zombieTenderizer.h"
+
+namespace game::testing {
+namespace {
+
+class KindsTest : public EnemyTest {
+protected:
+    /// Flings the brain at the zombie (from `gap` to its left) and steps
+    /// until the zombie is hit or `frames` pass. True when it was hit.
+    bool strike(ZombieBase& z, double gap, double speed = 600, int frames = 20) {
+        brain->displayObject->setPosition(z.displayObject->x() - gap, z.displayObject->y());
+        flingBrain(speed, 0);
+        const bool wasImmune = z.isImmune;
+        for (int i = 0; i < frames; ++i) {
+            h.step();
+            if (z.dying || z.isDead || (z.isImmune && !wasImmune)) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(KindsTest, AHostileBrainKillsANormalZombieAtATouchAndTheWizardHatHidesTheSplash) {
+    if (hatDB.size() == 0) hatDB.initialize();
+    for (int hat : {hatIds::partyHat, hatIds::wizardHat}) {
+        SCOPED_TRACE(hat);
+        savedData.hatEquipped = hat;
+        recorder().clearEvents();
+        LevelState& level = arena();
+        auto z = add(NormalZombie::create(450, 320));
+        ASSERT_TRUE(strike(*z, 90));
+        h.step(2);
+        EXPECT_TRUE(z->isDead);
+        EXPECT_TRUE(z->displayObject->removed());
+        EXPECT_EQ(z->splat->isVisible(), hat != hatIds::wizardHat);
+        EXPECT_EQ(plays("Zombie_Basic_Death_03"), 1);
+        EXPECT_TRUE(levelEnded);
+        ASSERT_TRUE(level.levelScore.has_value());
+        EXPECT_EQ(*level.levelScore, static_cast<int>(debris.size()));
+        EXPECT_GE(debris.size(), 3u);  // the Party Hat's hook adds none, the Wizard Hat's none
+        for (const DebrisPiece& d : debris) EXPECT_EQ(d.mulchValue, 1);
+        leave();
+    }
+}
+
+TEST_F(KindsTest, ABumperIsStunnedByTheFirstBlowAndKilledByABlowWhileStunned) {
+    arena();
+    auto z = add(BumperZombie::create(450, 320));
+    ASSERT_TRUE(strike(*z, 100));
+    EXPECT_FALSE(z->dying);
+    EXPECT_TRUE(z->isImmune);
+    // The two were shoved apart; the stun comes when the contact ends.
+    for (int i = 0; i < 10 && !z->isStunned; ++i) h.step();
+    ASSERT_TRUE(z->isStunned);
+    EXPECT_FALSE(z->impacted);
+    EXPECT_EQ(z->sprite()->sequence(), "bumper_stunned");
+    EXPECT_NEAR(z->stunnedUntil - gameClock.time(), 3000, 34);
+    EXPECT_EQ(plays("dizzy.mp3"), 1);
+    h.stepMillis(300);
+    ASSERT_FALSE(z->isImmune);
+    ASSERT_TRUE(z->isStunned);
+    BumperZombie::loadSounds();
+    ASSERT_TRUE(strike(*z, 100));
+    h.step(2);
+    EXPECT_TRUE(z->isDead);
+    EXPECT_EQ(debris.size(), 5u);
+    EXPECT_EQ(plays("Zombie_Bumper_Death_01"), 1);
+}
+
+TEST_F(KindsTest, ASlowBrainTouchingAStunnedBumperIsShovedNotLatched) {
+    arena();
+    auto z = add(BumperZombie::create(450, 320));
+    h.step();
+    z->stun(5000);
+    h.step();
+    brain->displayObject->setPosition(z->displayObject->x() - 56, z->displayObject->y());
+    flingBrain(80, 0);  // slow: not hostile
+    for (int i = 0; i < 10 && !z->bouncedPlayer; ++i) h.step();
+    EXPECT_TRUE(z->bouncedPlayer);
+    EXPECT_FALSE(z->latchedOn);
+    EXPECT_LT(brain->body()->linearVelocity().x, 0);  // pushed back
+    h.stepMillis(250);
+    EXPECT_FALSE(z->bouncedPlayer);  // the 200 ms lock, or the contact's end
+}
+
+TEST_F(KindsTest, ABumperLatchWeakensTheSlingUntilItLetsGo) {
+    arena();
+    const eng::Point b = brainAt();
+    auto a = add(BumperZombie::create(b.x + 52, b.y, 0, std::nullopt, std::nullopt, std::nullopt, true));
+    auto c = add(BumperZombie::create(b.x - 52, b.y, 0, std::nullopt, std::nullopt, std::nullopt, true));
+    h.step(2);
+    ASSERT_TRUE(a->latchedOn);
+    ASSERT_TRUE(c->latchedOn);
+    EXPECT_DOUBLE_EQ(brain->slingPower, 0.0);
+    EXPECT_TRUE(h.logged("bumper latched, brain's slingPower is now 0"));
+    // Unlatching gives the share back and stuns for 1500 ms.
+    a->unlatch();
+    EXPECT_DOUBLE_EQ(brain->slingPower, 0.5);
+    EXPECT_TRUE(a->isStunned);
+    EXPECT_NEAR(a->stunnedUntil - gameClock.time(), 1500, 1e-9);
+    // Dying while latched lets go first.
+    c->takeDamage();
+    h.step();
+    EXPECT_TRUE(c->isDead);
+    EXPECT_DOUBLE_EQ(brain->slingPower, 1.0);
+    EXPECT_EQ(plays("dizzy.mp3"), 2);
+}
+
+TEST_F(KindsTest, TheTenderizerHitsAt300MsInReachAndSwingsFor900MsAcrossAPause) {
+    LevelState& level = arena();
+    const eng::Point b = brainAt();
+    auto z = add(TenderizerZombie::create(b.x + 60, b.y, 0, std::nullopt, std::nullopt, true));
+    EXPECT_EQ(z->sprite()->sequence(), "tenderizer_idle");
+    EXPECT_DOUBLE_EQ(z->shadowOffset->y, 39);
+    h.step();
+    ASSERT_TRUE(z->isPunching);
+    EXPECT_EQ(z->sprite()->sequence(), "tenderizer_punch");
+    const double x = z->displayObject->x();
+    // A pause of a second in the wind-up holds the timers.
+    h.stepMillis(150);
+    pauseLevel(level, false);
+    h.stepMillis(1000);
+    EXPECT_DOUBLE_EQ(brain->hp, 300);
+    EXPECT_FALSE(z->isHostile);
+    resumeLevel(level);
+    h.stepMillis(100);
+    EXPECT_DOUBLE_EQ(brain->hp, 300);
+    h.stepMillis(100);
+    EXPECT_DOUBLE_EQ(brain->hp, 270);
+    EXPECT_TRUE(z->isHostile);
+    // Knocked away from the zombie (to the left) with power 100: 394 pt/s.
+    EXPECT_LT(brain->body()->linearVelocity().x, -300);
+    EXPECT_DOUBLE_EQ(z->displayObject->x(), x);  // stands through the swing
+    h.stepMillis(650);
+    EXPECT_FALSE(z->isPunching);
+    EXPECT_FALSE(z->isHostile);
+    EXPECT_EQ(z->sprite()->sequence(), "tenderizer_walking");
+}
+
+TEST_F(KindsTest, ABrainThatLeavesTheReachBeforeTheHitTakesNothing) {
+    arena();
+    const eng::Point b = brainAt();
+    auto z = add(TenderizerZombie::create(b.x + 60, b.y, 0, std::nullopt, std::nullopt, true));
+    h.step();
+    ASSERT_TRUE(z->isPunching);
+    brain->displayObject->setPosition(b.x - 100, b.y);
+    h.stepMillis(400);
+    EXPECT_DOUBLE_EQ(brain->hp, 300);
+    EXPECT_TRUE(z->isPunching);
+}
+
+TEST_F(KindsTest, ARammedTenderizerIsStunnedAndABlowWhileStunnedKillsIt) {
+    arena();
+    auto z = add(TenderizerZombie::create(450, 320));
+    ASSERT_TRUE(strike(*z, 120, 700));
+    EXPECT_TRUE(z->isStunned);
+    EXPECT_TRUE(z->isImmune);
+    EXPECT_EQ(z->sprite()->sequence(), "tenderizer_stunned");
+    EXPECT_NEAR(z->stunnedUntil - gameClock.time(), 1000, 34);
+    h.stepMillis(300);
+    TenderizerZombie::loadSounds();
+    ASSERT_TRUE(strike(*z, 120, 700));
+    h.step(2);
+    EXPECT_TRUE(z->isDead);
+    EXPECT_EQ(debris.size(), 8u);
+    EXPECT_EQ(plays("Zombie_Tender_Death_"), 1);
+}
+
+TEST_F(KindsTest, ATenderizerInTheHostileWindowIgnoresARam) {
+    arena();
+    auto z = add(TenderizerZombie::create(450, 320));
+    z->isPunching = true;
+    z->isHostile = true;
+    eng::physics::CollisionEvent e;
+    e.phase = eng::physics::CollisionPhase::Began;
+    e.object = z->displayObject;
+    e.other = brain->displayObject;
+    brain->hostile = true;
+    z->handleCollision(e);
+    EXPECT_FALSE(z->isStunned);
+    EXPECT_FALSE(z->dying);
+    z->isStunned = true;  // ... unless it is stunned
+    z->handleCollision(e);
+    EXPECT_TRUE(z->dying);
+}
+
+TEST_F(KindsTest, AScaredZombieFleesOppositeTheBrainAndCalmsDownAt200) {
+    arena();
+    const eng::Point b = brainAt();
+    auto z = add(ScaredZombie::create(b.x + 100, b.y));
+    h.step();
+    ASSERT_TRUE(z->aggro);
+    EXPECT_NEAR(z->displayObject->x(), b.x + 100 + 3.75, 1e-4);
+    EXPECT_EQ(z->displayObject->xScale(), -1);  // its goal lies to its right
+    // Calm at 200 from where it stands, whatever the sight factor.
+    brain->zombieSightRadiusMod = 0.5;
+    while (z->aggro && gameClock.time() < 3000) h.step();
+    EXPECT_FALSE(z->aggro);
+    EXPECT_NEAR(distanceTo(*z->displayObject, brainAt()), 200, 3.75 + 0.5);
+    EXPECT_NEAR(z->wanderBase.x, z->displayObject->x(), 1e-4);
+    EXPECT_EQ(z->sprite()->sequence(), "scared_idle");
+}
+
+TEST_F(KindsTest, ASlowBrainDoesNothingToAScaredZombieAndAFastOneKillsIt) {
+    arena();
+    auto z = add(ScaredZombie::create(450, 320));
+    eng::physics::CollisionEvent touch;
+    touch.phase = eng::physics::CollisionPhase::Began;
+    touch.object = z->displayObject;
+    touch.other = brain->displayObject;
+    z->wander();
+    z->handleCollision(touch);
+    EXPECT_FALSE(z->dying);
+    EXPECT_FALSE(z->aggro);
+    EXPECT_TRUE(z->wanderCompleted);  // any contact ends a wander
+    ScaredZombie::loadSounds();
+    ASSERT_TRUE(strike(*z, 70, 600));
+    h.step(2);
+    EXPECT_TRUE(z->isDead);
+    EXPECT_EQ(debris.size(), 4u);
+    EXPECT_EQ(plays("scared/Zombie_Runner_Death_0"), 1);
+}
+
+TEST_F(KindsTest, InsideFleeZonesTheNearestCentreWinsAndTheZombieStaysThere) {
+    arena();
+    const eng::Point b = brainAt();
+    // Two zones hold the zombie at (400, 320): centres 30 and 20 away, then a
+    // third as near as the nearest, listed after it.
+    worldActors.push_back(FleeZone::create(430, 320, 50));
+    worldActors.push_back(FleeZone::create(400, 340, 50));
+    worldActors.push_back(FleeZone::create(400, 300, 50));
+    auto z = add(ScaredZombie::create(400, 320));
+    EXPECT_EQ(b.x, 320);
+    for (int i = 0; i < 20; ++i) h.step();
+    EXPECT_NEAR(z->displayObject->x(), 400, 1e-4);
+    EXPECT_NEAR(z->displayObject->y(), 340, 5);
+    EXPECT_TRUE(z->aggro);
+    EXPECT_TRUE(z->foundFleeZone);
+    EXPECT_EQ(z->sprite()->sequence(), "scared_idle");
+    // Without a zone it runs from the brain again.
+    worldActors.clear();
+    brain->displayObject->setPosition(400, 200);
+    h.step();
+    EXPECT_GT(z->displayObject->y(), 340);
+    EXPECT_FALSE(z->foundFleeZone);
+}
+
+TEST_F(KindsTest, ALoadedFleeZoneKeepsItsRadiusAndHalvesItsCentre) {
+    open(2, 2);
+    const WorldActor* zone = nullptr;
+    for (const WorldActorPtr& a : worldActors)
+        if (a->name == "fleeZone") zone = a.get();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->x, 100);
+    EXPECT_EQ(zone->y, 50);
+    EXPECT_EQ(zone->radius, 50);
+    EXPECT_EQ(zone->displayObject, nullptr);
+}
+
+TEST_F(KindsTest, SoundsLoadOnceAndUnloadWithTheirExactFiles) {
+    arena();
+    NormalZombie::loadSounds();
+    const SoundPtr first = sfx.zombies.normal.death;
+    NormalZombie::loadSounds();
+    EXPECT_EQ(sfx.zombies.normal.death, first);
+    BumperZombie::loadSounds();
+    ScaredZombie::loadSounds();
+    TenderizerZombie::loadSounds();
+    for (const SoundList* list : {&sfx.zombies.normal.chase, &sfx.zombies.normal.trigger, &sfx.zombies.bumper.trigger,
+                                  &sfx.zombies.scared.death, &sfx.zombies.scared.trigger,
+                                  &sfx.zombies.tenderizer.chase, &sfx.zombies.tenderizer.death})
+        for (const SoundPtr& s : *list) EXPECT_NE(s, nullptr);
+    EXPECT_NE(sfx.zombies.bumper.death, nullptr);
+    EXPECT_NE(sfx.zombies.tenderizer.trigger, nullptr);
+    NormalZombie::unloadSounds();
+    TenderizerZombie::unloadSounds();
+    EXPECT_EQ(sfx.zombies.normal.death, nullptr);
+    EXPECT_EQ(sfx.zombies.tenderizer.trigger, nullptr);
+    EXPECT_TRUE(h.logged("unloading normal zombie sounds"));
+}
+
+} // namespace
+} // namespace game::testing
