@@ -69,7 +69,9 @@ TEST_F(CreditsTest, RecordPlacesElevenFiguresAndFiveTitles) {
               [](const auto& a, const auto& b) { return a->displayObject->y() < b->displayObject->y(); });
     for (size_t i = 0; i < byHeight.size(); ++i) EXPECT_EQ(byHeight[i]->hasStar, i < 3) << i;
     for (const WorldActorPtr& a : worldActors)
-        if (!std::dynamic_pointer_cast<CreditsZombie>(a)) EXPECT_FALSE(a->hasStar);
+        if (!std::dynamic_pointer_cast<CreditsZombie>(a)) {
+            EXPECT_FALSE(a->hasStar);
+        }
     // Person 5 stands twice, with one figure and one name.
     int fives = 0;
     for (const auto& z : figs)
