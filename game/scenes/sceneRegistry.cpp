@@ -9,6 +9,7 @@
 #include "game/scenes/meatGrinder.h"
 #include "game/scenes/notification.h"
 #include "game/scenes/pauseMenu.h"
+#include "game/scenes/theLab.h"
 #include "game/scenes/worldSelectMenu.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void registerScenes() {
     registerMainMenu();
     registerLevelSelectMenu();
     registerWorldSelectMenu();
+    registerTheLab();
     registerLevelScene();
     registerPauseMenu();
     registerNotification();
