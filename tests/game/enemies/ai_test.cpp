@@ -174,6 +174,23 @@ TEST_F(AiTest, ALatchFlungAwayWhileSettlingFallsOffWithoutAStun) {
     EXPECT_FALSE(z->readyForNormalCollisionFilter);
 }
 
+TEST_F(AiTest, AStunRebuildsTheBodyOnceAtTheNextStepCarryingItsVelocity) {
+    arena();
+    auto z = add(NormalZombie::create(500, 500));
+    h.step();
+    const uint64_t id = eng::physics::bodyOf(*z->displayObject)->id();
+    eng::physics::bodyOf(*z->displayObject)->setLinearVelocity(90, 0);
+    z->stun(1000);  // not latched: still one rebuild
+    EXPECT_EQ(eng::physics::bodyOf(*z->displayObject)->id(), id);
+    h.step();
+    eng::physics::Body* rebuilt = eng::physics::bodyOf(*z->displayObject);
+    EXPECT_NE(rebuilt->id(), id);
+    EXPECT_GT(rebuilt->linearVelocity().x, 60);
+    const uint64_t second = rebuilt->id();
+    h.step();
+    EXPECT_EQ(eng::physics::bodyOf(*z->displayObject)->id(), second);
+}
+
 /// A hat whose death hook records what it saw and asks for one more piece.
 struct HookHat {
     HatRecord record;

@@ -120,7 +120,9 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg03"));
     EXPECT_EQ(s->hp, 1);
 
-    // The last blow is the brain's: striking it also knocks riders off.
+    // The last blow is the brain's; the star shows in the next update.
+    s->hasStar = true;
+    const int stars = starsDiscovered;
     const size_t before = debris.size();
     brain->displayObject->setPosition(s->displayObject->x(), s->displayObject->y() - 110);
     flingBrain(0, 700);
@@ -137,6 +139,7 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     s->takeDamage(1);
     EXPECT_EQ(debris.size() - before, 7u);
     h.step();
+    EXPECT_EQ(starsDiscovered, stars + 1);
     EXPECT_TRUE(s->isBroken);
     EXPECT_FALSE(s->isBreaking);
     EXPECT_NE(eng::physics::bodyOf(*s->displayObject), nullptr);
