@@ -195,7 +195,7 @@ protected:
 
     /// The sprite (at x, y, named, Cold Snap tinted), the hidden splash, the
     /// shadow (sized on the frame the sprite shows), the collision listener
-    /// and the base point. Call from the kind's create, after make_shared.
+    /// and the base point. Call from the kind's create once the instance is held by a shared_ptr.
     void buildCommon(const eng::SheetPtr& sheet, std::vector<eng::SpriteSequence> sequences, double x, double y,
                      const std::string& objectName);
     /// Puts images into the world group: at a depth above 0 each at that

@@ -19,7 +19,7 @@ inline constexpr double kMunchInterval = 800;
 inline constexpr double kMunchDamage = 5;
 inline constexpr double kJumpRadius = 100;
 inline constexpr double kJumpInterval = 2000;
-/// Stuns: a jump that meets something, and a collision body.
+/// A lunge that meets something stops short with this stun.
 inline constexpr double kJumpBumpStunMs = 200;
 /// Body: a 19 by 35 box, density 1, friction 0, bounce 0.1, damping 3.
 inline constexpr double kHalfWidth = 9.5, kHalfHeight = 17.5;
