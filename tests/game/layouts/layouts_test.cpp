@@ -1,0 +1,416 @@
+// The forty-eight level records: each one read by the real reader and checked
+// against the conventions the rest of the game relies on, then loaded through
+// the level scene with stand-in kinds (and, once they exist, the real ones).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/runtime.h"
+#include "engine/scene/sceneManager.h"
+#include "engine/testing/harness.h"
+#include "game/core/actorContracts.h"
+#include "game/core/brain.h"
+#include "game/core/classes.h"
+#include "game/core/globals.h"
+#include "game/core/levelLoader.h"
+#include "game/core/levelRecord.h"
+#include "game/core/levelScene.h"
+#include "game/core/saveData.h"
+
+namespace game {
+namespace {
+
+const std::string kLayouts = std::string(CRANIDOO_SOURCE_DIR) + "/game/layouts";
+
+/// What one level must be; the horde rows carry their size and hat.
+struct LevelCase {
+    int world;
+    int level;
+    int hordeTotal = 0;   ///< 0: a normal level
+    int hat = 0;
+    std::string name() const { return "level" + std::to_string(world) + "-" + std::to_string(level); }
+    bool horde() const { return hordeTotal > 0; }
+};
+
+std::vector<LevelCase> allLevels() {
+    const std::map<std::pair<int, int>, std::pair<int, int>> hordes = {
+        {{1, 6}, {50, 27}},  {{1, 12}, {100, 2}}, {{2, 6}, {50, 16}},  {{2, 12}, {100, 17}},
+        {{3, 6}, {100, 21}}, {{3, 12}, {150, 3}}, {{4, 6}, {200, 12}}, {{4, 12}, {500, 10}},
+    };
+    std::vector<LevelCase> out;
+    for (int w = 1; w <= 4; ++w)
+        for (int l = 1; l <= 12; ++l) {
+            LevelCase c{w, l};
+            if (auto it = hordes.find({w, l}); it != hordes.end()) {
+                c.hordeTotal = it->second.first;
+                c.hat = it->second.second;
+            }
+            out.push_back(c);
+        }
+    return out;
+}
+
+/// Breakable props; with every spawner that is not indestructible these are
+/// the actors that can hide a star.
+const std::set<std::string> kBreakables = {"beaker", "chemBarrel", "crate", "forklift", "iceCreamCone",
+                                           "iceCreamGallon", "iceCube", "snowZombie", "testTube", "trafficCone",
+                                           "trashCan", "woodBarricade", "woodPlanks"};
+const std::set<std::string> kLevelKinds = {
+    "bumper", "trashCan", "trafficCone", "saw", "woodBarricade", "concreteBarricade", "spawner", "iceSheet",
+    "toxicSpill", "electroBarrier", "electroCoil", "fleeZone", "lampPost", "crate", "woodPlanks", "forklift",
+    "logBarricade", "iceCreamGallon", "iceCreamCone", "iceCube", "iceBarricade", "railing", "snowZombie",
+    "testTube", "beaker", "chemBarrel"};
+/// Zombie kinds a world may use, placed or released.
+const std::map<int, std::set<std::string>> kWorldZombies = {
+    {1, {"normal", "bumper"}},
+    {2, {"normal", "bumper"}},
+    {3, {"normal", "bumper", "scared"}},
+    {4, {"normal", "bumper", "scared", "tenderizer"}},
+};
+
+/// The solid extent of a kind in authored units (twice its body in world
+/// units), for telling whether the brain starts clear of it.
+struct Extent {
+    double w, h;
+    double dx = 0;  ///< centre of the extent right of the actor's x
+};
+std::optional<Extent> extentOf(const ActorRecord& a) {
+    const bool h = a.orientation.value_or("h") == "h";
+    static const std::map<std::string, std::pair<Extent, Extent>> sized = {
+        {"woodBarricade", {{106, 64}, {40, 126}}},   {"concreteBarricade", {{122, 58}, {42, 174}}},
+        {"logBarricade", {{136, 78}, {114, 178}}},   {"iceBarricade", {{136, 80}, {114, 178}}},
+        {"railing", {{136, 60}, {40, 178}}},         {"woodPlanks", {{134, 54}, {94, 138}}},
+        {"electroBarrier", {{72, 36}, {36, 72}}},
+    };
+    static const std::map<std::string, Extent> fixed = {
+        {"bumper", {150, 150}},      {"trashCan", {80, 80}},      {"trafficCone", {80, 80}},
+        {"chemBarrel", {80, 80}},    {"electroCoil", {74, 118}},  {"lampPost", {80, 206}},
+        {"crate", {78, 96}},         {"forklift", {142, 172}},    {"iceCreamGallon", {80, 72}},
+        {"iceCreamCone", {170, 208}}, {"iceCube", {78, 92}},      {"snowZombie", {100, 146}},
+        {"testTube", {56, 176}},     {"beaker", {70, 114}},
+    };
+    // A spawner's goo; a sturdy one's sits off-centre, away from where its
+    // zombies come out.
+    if (a.type == "spawner") {
+        if (!a.indestructible.value_or(false)) return Extent{198, 146};
+        return Extent{215, 146, a.flipped.value_or(false) ? 19.5 : -19.5};
+    }
+    if (auto it = sized.find(a.type); it != sized.end()) {
+        // An electric barrier segment "h" is turned to stand up and down.
+        if (a.type == "electroBarrier") return h ? it->second.second : it->second.first;
+        return h ? it->second.first : it->second.second;
+    }
+    if (auto it = fixed.find(a.type); it != fixed.end()) return it->second;
+    if (a.type == "saw") return (a.rotation.value_or(0) == 0 || a.rotation.value_or(0) == 180) ? Extent{98, 180} : Extent{180, 98};
+    return std::nullopt;  // floor zones and flee zones have no solid body
+}
+
+constexpr double kBrainRadius = 58;  // authored units
+constexpr double kZombieRadius = 50;
+constexpr double kReleaseOffset = 100;
+
+/// The first solid actor (saw blades by every point of their run) that a
+/// circle at (x, y) overlaps, or null; `except` is left out.
+const ActorRecord* solidUnder(const LevelRecord& r, double x, double y, double radius, const ActorRecord* except = nullptr) {
+    for (const ActorRecord& a : r.actors) {
+        if (&a == except) continue;
+        auto e = extentOf(a);
+        if (!e) continue;
+        std::vector<RecordPoint> at;
+        if (a.path) at = *a.path;
+        else if (a.x && a.y) at.push_back({*a.x, *a.y});
+        for (const RecordPoint& p : at) {
+            const double nx = std::clamp(x, p.x + e->dx - e->w / 2, p.x + e->dx + e->w / 2);
+            const double ny = std::clamp(y, p.y - e->h / 2, p.y + e->h / 2);
+            if (std::hypot(nx - x, ny - y) < radius) return &a;
+        }
+    }
+    return nullptr;
+}
+
+class LayoutRecords : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void SetUp() override {
+        h.runtime().console().capture(true);
+        levelLayoutFolder() = kLayouts;
+    }
+    eng::testing::Harness h{3};
+};
+
+TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
+    const LevelCase c = GetParam();
+    std::optional<LevelRecord> read = readLevelRecord(c.name());
+    ASSERT_TRUE(read) << (h.lines().empty() ? "" : h.lines().back());
+    EXPECT_TRUE(h.lines().empty()) << h.lines().front();
+    const LevelRecord& r = *read;
+
+    // Mode, size of the horde and the hat, by the level number alone.
+    EXPECT_EQ(r.levelName, "W" + std::to_string(c.world) + "-" + std::to_string(c.level) + (c.horde() ? "H" : ""));
+    EXPECT_EQ(r.levelMode, c.horde() ? "horde" : "normal");
+    if (c.horde()) {
+        EXPECT_EQ(r.hordeTotal, c.hordeTotal);
+        ASSERT_TRUE(r.unlockHats);
+        EXPECT_EQ(*r.unlockHats, std::vector<int>{c.hat});
+        EXPECT_TRUE(r.zombies.empty());
+    } else {
+        EXPECT_FALSE(r.hordeTotal);
+        EXPECT_FALSE(r.unlockHats);
+        EXPECT_GE(r.zombies.size(), 1u);
+        EXPECT_LE(r.zombies.size(), 36u);
+    }
+
+    // Geometry: the boundary comes from the rectangle alone.
+    ASSERT_TRUE(r.dimensions);
+    const RecordRect d = *r.dimensions;
+    EXPECT_EQ(d.x, 0);
+    EXPECT_EQ(d.y, 0);
+    EXPECT_TRUE(r.walls.empty());
+    auto inside = [&](double x, double y, double margin = 0) {
+        return x >= margin && y >= margin && x <= d.w - margin && y <= d.h - margin;
+    };
+    const RecordPoint spawn = r.playerSpawn;
+    EXPECT_TRUE(inside(spawn.x, spawn.y, kBrainRadius)) << "spawn " << spawn.x << "," << spawn.y;
+
+    int candidates = 0, spawners = 0, hordeSum = 0;
+    const std::set<std::string>& zombieKindsOfWorld = kWorldZombies.at(c.world);
+    for (size_t i = 0; i < r.actors.size(); ++i) {
+        const ActorRecord& a = r.actors[i];
+        SCOPED_TRACE(c.name() + " actor " + std::to_string(i) + " " + a.type);
+        ASSERT_TRUE(kLevelKinds.count(a.type));
+        if (a.type == "saw") {
+            ASSERT_TRUE(a.path);
+            EXPECT_TRUE(a.path->size() == 1 || a.path->size() == 2);
+            ASSERT_TRUE(a.rotation);
+            EXPECT_EQ(std::fmod(*a.rotation, 90.0), 0);
+            EXPECT_FALSE(a.speed);
+            EXPECT_FALSE(a.damage);
+            for (const RecordPoint& p : *a.path) { EXPECT_TRUE(inside(p.x, p.y)) << p.x << "," << p.y; }
+        } else {
+            ASSERT_TRUE(a.x && a.y);
+            EXPECT_TRUE(inside(*a.x, *a.y)) << *a.x << "," << *a.y;
+        }
+        if (a.type == "iceSheet" || a.type == "toxicSpill") { EXPECT_TRUE(a.w && a.h); }
+        if (a.type == "electroCoil") { EXPECT_EQ(a.orientation.value_or(""), "v"); }
+        if (a.type == "spawner") {
+            ++spawners;
+            ASSERT_TRUE(a.sequence);
+            EXPECT_FALSE(a.sequence->empty());
+            for (const std::string& k : *a.sequence) { EXPECT_TRUE(zombieKindsOfWorld.count(k)) << k; }
+            ASSERT_TRUE(a.rate && a.max && a.totalMax && a.indestructible && a.autoAggro && a.flipped);
+            // Its zombies must appear inside the level, or they die at once.
+            const double rx = *a.x + (*a.flipped ? kReleaseOffset : -kReleaseOffset);
+            EXPECT_TRUE(inside(rx, *a.y, 50)) << "release " << rx;
+            if (c.horde()) {
+                EXPECT_TRUE(*a.indestructible);
+                EXPECT_TRUE(*a.autoAggro);
+                EXPECT_EQ(*a.max, *a.totalMax);
+                hordeSum += *a.totalMax;
+            }
+            if (!*a.indestructible) ++candidates;
+        }
+        if (kBreakables.count(a.type)) ++candidates;
+        if (a.type == "toxicSpill") {
+            EXPECT_FALSE(std::abs(spawn.x - *a.x) < *a.w / 2 && std::abs(spawn.y - *a.y) < *a.h / 2) << "spawn in a spill";
+        }
+    }
+    // The brain starts clear of every solid thing.
+    const ActorRecord* underSpawn = solidUnder(r, spawn.x, spawn.y, kBrainRadius);
+    EXPECT_EQ(underSpawn, nullptr) << c.name() << " spawn overlaps " << underSpawn->type;
+    EXPECT_GE(candidates, 3) << c.name();
+    if (c.horde()) {
+        EXPECT_GE(spawners, 4);
+        EXPECT_LE(spawners, 8);
+        EXPECT_EQ(hordeSum, c.hordeTotal);
+    }
+    for (const ZombieRecord& z : r.zombies) {
+        EXPECT_TRUE(zombieKindsOfWorld.count(z.type)) << z.type;
+        EXPECT_TRUE(inside(z.x, z.y, kZombieRadius)) << c.name() << " zombie " << z.x << "," << z.y;
+        EXPECT_FALSE(z.speed || z.munchSpeed || z.munchDamage || z.punchDamage || z.autoAggro);
+        const ActorRecord* hit = solidUnder(r, z.x, z.y, kZombieRadius);
+        EXPECT_EQ(hit, nullptr) << c.name() << " zombie at " << z.x << "," << z.y << " stands in " << hit->type;
+    }
+    // A spawner's zombies appear clear of everything but the spawner itself.
+    for (const ActorRecord& a : r.actors) {
+        if (a.type != "spawner") continue;
+        const double rx = *a.x + (a.flipped.value_or(false) ? kReleaseOffset : -kReleaseOffset);
+        const ActorRecord* hit = solidUnder(r, rx, *a.y, kZombieRadius, &a);
+        EXPECT_EQ(hit, nullptr) << c.name() << " spawner at " << *a.x << "," << *a.y << " releases into " << hit->type;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LayoutRecords, ::testing::ValuesIn(allLevels()),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) {
+                             return "W" + std::to_string(i.param.world) + "_" + std::to_string(i.param.level);
+                         });
+
+// ---------------------------------------------------------------- loading
+
+/// Stand-in for the overlays a level may open.
+class EmptyScene : public eng::Scene {};
+
+/// A world actor that keeps the record it was made from.
+class RecordedActor : public WorldActor {
+public:
+    ActorRecord record;
+};
+
+class RecordedZombie : public Zombie {
+public:
+    ZombieRecord record;
+};
+
+/// Lines the loader prints only when a record is at fault (other lines, such
+/// as art or music missing from a bare build folder, are not the records').
+bool isErrorLine(const std::string& line) {
+    for (const char* bad : {"/layouts/", "level: cannot load", "no starCandidates!", "level dimensions not specified",
+                            "no zombie kind"})
+        if (line.find(bad) != std::string::npos) return true;
+    return false;
+}
+
+class LayoutLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.runtime().console().capture(true);
+        setScreenMetrics();
+        savedData = builtInDefaults();
+        for (int id = 1; id <= 8; ++id)
+            if (int* count = savedData.bonusSlot(id)) *count = 0;
+        levelLayoutFolder() = kLayouts;
+        registerLevelScene();
+        for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene",
+                              "levelSelectMenu", "empty"})
+            eng::rt().scenes().registerScene(n, [] { return std::make_shared<EmptyScene>(); });
+    }
+    void TearDown() override {
+        eng::rt().scenes().finishTransitions();
+        actorKinds().clear();
+        zombieKinds().clear();
+    }
+
+    void standInKinds() {
+        for (const std::string& kind : kLevelKinds)
+            actorKinds()[kind] = [](const ActorRecord& r) {
+                auto a = std::make_shared<RecordedActor>();
+                a->record = r;
+                a->name = r.type + "Controller";
+                a->canHaveStar = kBreakables.count(r.type) || (r.type == "spawner" && !r.indestructible.value_or(false));
+                return a;
+            };
+        for (const char* kind : {"normal", "bumper", "scared", "tenderizer"}) {
+            ZombieKind k;
+            k.create = [](const ZombieRecord& r, int) {
+                auto z = std::make_shared<RecordedZombie>();
+                z->kind = r.type;
+                z->record = r;
+                return z;
+            };
+            zombieKinds()[kind] = k;
+        }
+        zombieTick() = nullptr;
+    }
+
+    void open(int world, int level) {
+        h.clearLines();
+        eng::SceneOptions o;
+        o.effect = eng::SceneEffect::None;
+        o.time = 0;
+        o.params = {{"world", world}, {"level", level}};
+        eng::rt().scenes().gotoScene("level", o);
+        ASSERT_NE(currentLevel(), nullptr);
+    }
+    void leave() {
+        eng::SceneOptions o;
+        o.effect = eng::SceneEffect::None;
+        o.time = 0;
+        eng::rt().scenes().gotoScene("empty", o);
+        eng::rt().scenes().removeAll();
+    }
+    void expectCleanLoad(const std::string& name) {
+        EXPECT_TRUE(h.logged("level: Loaded level")) << name;
+        for (const std::string& line : h.lines()) { EXPECT_FALSE(isErrorLine(line)) << name << ": " << line; }
+    }
+
+    eng::testing::Harness h{11};
+    eng::audio::Mixer mixer;
+};
+
+TEST_F(LayoutLoading, EveryLevelLoadsCleanlyWithThreeStarsAndEveryZombieCounted) {
+    standInKinds();
+    for (const LevelCase& c : allLevels()) {
+        open(c.world, c.level);
+        expectCleanLoad(c.name());
+        int stars = 0;
+        for (const auto& a : worldActors) stars += a->hasStar ? 1 : 0;
+        EXPECT_EQ(stars, 3) << c.name();
+        EXPECT_EQ(worldActors.size(), worldInfo->actors.size()) << c.name();
+        EXPECT_EQ(zombiesAlive, static_cast<int>(worldInfo->zombies.size())) << c.name();
+        if (c.horde()) { EXPECT_EQ(hordeRemaining, c.hordeTotal) << c.name(); }
+        leave();
+    }
+}
+
+TEST_F(LayoutLoading, LoadingTwiceHalvesTheAuthoredValuesOnce) {
+    standInKinds();
+    for (const LevelCase& c : {LevelCase{1, 1}, LevelCase{2, 3}, LevelCase{3, 5}, LevelCase{4, 12, 500, 10}}) {
+        SCOPED_TRACE(c.name());
+        auto authored = eng::rt().files().readJson(kLayouts + "/" + c.name() + ".json");
+        ASSERT_TRUE(authored);
+        const nlohmann::json& j = *authored;
+        for (int visit = 0; visit < 2; ++visit) {
+            open(c.world, c.level);
+            EXPECT_DOUBLE_EQ(brain->displayObject->x(), j["playerSpawn"]["x"].get<double>() / 2);
+            EXPECT_DOUBLE_EQ(brain->displayObject->y(), j["playerSpawn"]["y"].get<double>() / 2);
+            EXPECT_DOUBLE_EQ(worldInfo->dimensions->w, j["dimensions"]["w"].get<double>() / 2);
+            EXPECT_DOUBLE_EQ(worldInfo->dimensions->h, j["dimensions"]["h"].get<double>() / 2);
+            ASSERT_EQ(worldActors.size(), j["actors"].size());
+            for (size_t i = 0; i < worldActors.size(); ++i) {
+                const ActorRecord& made = static_cast<RecordedActor&>(*worldActors[i]).record;
+                const nlohmann::json& a = j["actors"][i];
+                if (a.contains("x")) { EXPECT_DOUBLE_EQ(*made.x, a["x"].get<double>() / 2); }
+                if (a.contains("w")) { EXPECT_DOUBLE_EQ(*made.w, a["w"].get<double>() / 2); }
+                if (a.contains("radius")) { EXPECT_DOUBLE_EQ(*made.radius, a["radius"].get<double>()); }
+                if (a.contains("path")) { EXPECT_DOUBLE_EQ((*made.path)[0].y, a["path"][0]["y"].get<double>() / 2); }
+                if (a.contains("rate")) { EXPECT_DOUBLE_EQ(*made.rate, a["rate"].get<double>()); }
+            }
+            ASSERT_EQ(zombies.size(), j["zombies"].size());
+            for (size_t i = 0; i < zombies.size(); ++i) {
+                const ZombieRecord& made = static_cast<RecordedZombie&>(*zombies[i]).record;
+                EXPECT_DOUBLE_EQ(made.x, j["zombies"][i]["x"].get<double>() / 2);
+                EXPECT_DOUBLE_EQ(made.y, j["zombies"][i]["y"].get<double>() / 2);
+            }
+            leave();
+        }
+    }
+}
+
+TEST_F(LayoutLoading, EveryLevelPlaysSixtyFramesWithTheRealKinds) {
+    bindClasses();
+    for (const std::string& kind : kLevelKinds)
+        if (!actorKinds().count(kind)) GTEST_SKIP() << "kind '" << kind << "' is not built yet";
+    for (const char* kind : {"normal", "bumper", "scared", "tenderizer"})
+        if (!zombieKinds().count(kind)) GTEST_SKIP() << "zombie kind '" << kind << "' is not built yet";
+    for (const LevelCase& c : allLevels()) {
+        open(c.world, c.level);
+        h.step(60);
+        expectCleanLoad(c.name());
+        // Nobody starts in harm's way: after two seconds the brain is unhurt,
+        // the level still runs and no zombie has died on a blade or outside.
+        EXPECT_EQ(brain->hp, brain->hpMax) << c.name();
+        EXPECT_FALSE(levelEnded) << c.name();
+        for (const auto& z : zombies) EXPECT_FALSE(z->isDead || z->dying) << c.name() << " zombie " << z->uid;
+        leave();
+    }
+}
+
+} // namespace
+} // namespace game
