@@ -90,6 +90,7 @@ bool Renderer::refreshSize() {
 void Renderer::beginFrame() {
     batches_ = 0;
     softQuads_ = 0;
+    culled_ = 0;
     clips_.clear();
     if (!renderer_) return;
     // A software renderer on a window draws into the window's surface, which
@@ -111,14 +112,34 @@ void Renderer::endFrame() {
     flush();
     batchesLast_ = batches_;
     softQuadsLast_ = softQuads_;
+    culledLast_ = culled_;
     if (!renderer_) return;
     SDL_RenderFlush(renderer_);
     if (window_) SDL_RenderPresent(renderer_);
 }
 
+bool Renderer::missesTarget(const SDL_Vertex* verts, int numVerts) const {
+    float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+    for (int i = 1; i < numVerts; ++i) {
+        x0 = std::min(x0, verts[i].position.x);
+        x1 = std::max(x1, verts[i].position.x);
+        y0 = std::min(y0, verts[i].position.y);
+        y1 = std::max(y1, verts[i].position.y);
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return false;  // NaN: let the drawing path decide
+    SDL_Rect area{0, 0, width_, height_};
+    if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &area, &area)) return true;
+    return x1 < area.x - kCullMargin || y1 < area.y - kCullMargin || x0 > area.x + area.w + kCullMargin ||
+           y0 > area.y + area.h + kCullMargin;
+}
+
 void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int numVerts,
                              const int* indices, int numIndices) {
     if (!renderer_ || numVerts <= 0 || numIndices <= 0) return;
+    if (missesTarget(verts, numVerts)) {
+        ++culled_;
+        return;
+    }
     if (softRaster_ && tex && tex->surface) {
         SDL_Surface* target = softTarget();
         soft::Quad quad;

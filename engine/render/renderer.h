@@ -21,7 +21,8 @@ struct Texture;
 /// On a software renderer, single-coloured textured quads (every image and
 /// sprite) skip SDL and go through soft::drawQuad straight into the target
 /// pixels, after SDL has finished what it has queued, so drawing order holds.
-/// An accelerated renderer always takes the SDL path.
+/// An accelerated renderer always takes the SDL path. Draws whose vertices
+/// all lie outside the output or the clip are dropped on either path.
 class Renderer {
 public:
     /// A software renderer over an offscreen surface of w by h pixels.
@@ -56,6 +57,10 @@ public:
     /// Quads our own rasteriser drew in the last frame (for tests/bench).
     int softQuadsLastFrame() const { return softQuadsLast_; }
 
+    /// Draws skipped whole in the last frame because every vertex lay
+    /// outside the target (or the clip): for tests and benches.
+    int culledLastFrame() const { return culledLast_; }
+
     /// True when textured quads go through our own rasteriser (engine/render/
     /// softRaster.h) instead of SDL_RenderGeometry: only on a software
     /// renderer whose target pixels we can reach. On by default there.
@@ -80,6 +85,14 @@ private:
     SDL_Surface* softTarget() const;
     /// Lets SDL finish its queued drawing before we write pixels ourselves.
     void syncSdl();
+    /// True when the bounding box of `verts` lies wholly outside the output
+    /// (and the current clip), so no pixel could change: the draw is dropped
+    /// before any per-pixel work or batching.
+    bool missesTarget(const SDL_Vertex* verts, int numVerts) const;
+
+    /// Slack (pixels) kept around the output when culling, so fill rules
+    /// that differ at the very edge never lose a pixel.
+    static constexpr float kCullMargin = 1.0f;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -94,6 +107,7 @@ private:
     std::vector<SDL_Rect> clips_;
     int batches_ = 0, batchesLast_ = 0;
     int softQuads_ = 0, softQuadsLast_ = 0;
+    int culled_ = 0, culledLast_ = 0;
     bool softRaster_ = true;
     bool isSoftware_ = false;     ///< the SDL renderer is the software one
     bool sdlPending_ = false;     ///< SDL may hold drawing not yet in the pixels

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace eng::soft {
 namespace {
@@ -111,6 +112,48 @@ inline void drawSpan(uint32_t* dst, int n, Walk w, uint32_t tr, uint32_t tg, uin
     }
 }
 
+/// "Over" for one straight-alpha source pixel, channels already tinted.
+inline uint32_t over(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+    const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+    const uint32_t inv = 255 - sa;
+    return ((sa + mul8(da, inv)) << 24) | (div255(sr * sa + dr * inv) << 16) | (div255(sg * sa + dg * inv) << 8) |
+           div255(sb * sa + db * inv);
+}
+
+/// True when the walk steps exactly one texel along one texel row at every
+/// pixel, so it reads `n` neighbouring texels: what an unscaled, unturned
+/// image gives, even when rounding left its step a hair off 1.
+inline bool walksOneRow(const Walk& w, int n) {
+    if (w.du <= (1 << kFrac) / 2 || w.du >= (1 << kFrac) * 3 / 2) return false;
+    if (w.dv <= -(1 << kFrac) || w.dv >= (1 << kFrac)) return false;
+    const int64_t last = n - 1;
+    const int64_t uEnd = static_cast<int64_t>(w.u) + last * w.du;
+    const int64_t vEnd = static_cast<int64_t>(w.v) + last * w.dv;
+    // Steps between half and one and a half texels advance the column by 1
+    // or by 0/2; reaching exactly n - 1 columns on means every step was 1.
+    // A row step under one texel keeps to one row iff both ends share it.
+    return (uEnd >> kFrac) - (w.u >> kFrac) == last && (vEnd >> kFrac) == (w.v >> kFrac);
+}
+
+/// An untinted, fully opaque-tinted normal span over neighbouring texels:
+/// runs of solid texels are copied whole; only see-through ones are blended.
+/// Gives exactly what drawSpan gives for the same walk.
+inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    while (i < n) {
+        int j = i;
+        while (j < n && src[j] >= 0xff000000u) ++j;
+        if (j > i) {
+            std::memcpy(dst + i, src + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
+            i = j;
+            continue;
+        }
+        const uint32_t t = src[i];
+        if (const uint32_t sa = t >> 24) dst[i] = over(dst[i], (t >> 16) & 0xff, (t >> 8) & 0xff, t & 0xff, sa);
+        ++i;
+    }
+}
+
 bool near(double a, double b) { return std::fabs(a - b) <= kParallelSlack; }
 
 } // namespace
@@ -194,6 +237,7 @@ struct Rows {
     int numEdges;
     int32_t du, dv, uLo, uHi, vLo, vHi;
     uint32_t tr, tg, tb, ta;
+    bool white;  ///< tint is plain white: texels go down as they are
 };
 
 /// The rows of one quad, with the span loop inlined for one blend mode.
@@ -226,6 +270,14 @@ void drawRows(const Rows& k) {
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
         uint32_t* dst = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * k.target->pitch) + x0;
+        if constexpr (Mode == BlendMode::Normal && Opaque) {
+            if (k.white && walksOneRow(w, n)) {
+                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(w.v >> kFrac) *
+                                                                                 q.texture->pitch) + (w.u >> kFrac);
+                copySpan(dst, src, n);
+                continue;
+            }
+        }
         drawSpan<Mode, Opaque>(dst, n, w, k.tr, k.tg, k.tb, k.ta);
     }
 }
@@ -266,6 +318,7 @@ void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
     k.tg = q.g + 1u;
     k.tb = q.b + 1u;
     k.ta = q.a + 1u;
+    k.white = q.r == 255 && q.g == 255 && q.b == 255;
 
     const bool opaque = q.a == 255;
     switch (q.blend) {

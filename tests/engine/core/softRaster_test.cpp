@@ -186,3 +186,104 @@ TEST(SoftRaster, GradientImagesStayOnSdlPath) {
     EXPECT_GT(int((Harness::pixel(s, 100, 92) >> 16) & 0xff), int(Harness::pixel(s, 100, 92) & 0xff));
     SDL_FreeSurface(s);
 }
+
+TEST(SoftRaster, UnscaledImagesCopyEachTexelOnceAndBlendSeeThroughOnes) {
+    // Columns cycle solid / half / clear texels; each texel's colour names
+    // its column and row, so a texel read one off shows at once.
+    Harness h(1, 320, 480);
+    constexpr int kSize = 40;
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto texel = [](int x, int y) {
+        const uint32_t alpha = x % 3 == 0 ? 255 : x % 3 == 1 ? 128 : 0;
+        return (alpha << 24) | (uint32_t(x * 6) << 16) | (uint32_t(y * 6) << 8) | 0x40;
+    };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) static_cast<uint32_t*>(img->pixels)[y * (img->pitch / 4) + x] = texel(x, y);
+    const std::string path = h.documentsDir() + "/columns.png";
+    IMG_SavePNG(img, path.c_str());
+    SDL_FreeSurface(img);
+    display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
+    auto image = display::newImage(nullptr, path);
+    image->setAnchor(0, 0);
+    image->setPosition(100.3, 50.4);  // off the pixel grid: pixel centres still hit one texel each
+
+    SDL_Surface* s = h.renderPixels();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, 100 + x, 50 + y));
+            const uint32_t a = t >> 24;
+            if (a == 255) {
+                ASSERT_EQ(got, rgb(t)) << "at " << x << "," << y;
+            } else if (a == 0) {
+                ASSERT_EQ(got, 0x0000ffu) << "at " << x << "," << y;
+            } else {
+                const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
+                                      ((0x40 * a + 255 * (255 - a)) / 255);
+                ASSERT_LE(channelDiff(got, want), 1) << "at " << x << "," << y;
+            }
+        }
+    SDL_FreeSurface(s);
+}
+
+// Draws whose every vertex lies outside the output or the clip are dropped
+// before any pixel work, on our path and on SDL's; anything reaching a pixel
+// still draws.
+TEST(SoftRaster, WhollyOffScreenDrawsAreSkippedAndEdgeOnesKept) {
+    struct Case {
+        const char* what;
+        double x, y, rotation;
+        bool drawn;
+        int px, py;  // a pixel it must cover when drawn
+    };
+    // 20 by 20 white images, centred at (x, y), on a 320 by 480 screen.
+    const Case cases[] = {
+        {"just inside the right edge", 329.4, 240, 0, true, 319, 240},
+        {"just inside the top edge", 160, -9.4, 0, true, 160, 0},
+        {"wholly right of the screen", 331.5, 240, 0, false, 0, 0},
+        {"wholly above the screen", 160, -12, 0, false, 0, 0},
+        {"wholly below the screen", 160, 495, 0, false, 0, 0},
+        {"turned, overlapping the top-left corner", -6, -6, 45, true, 0, 0},
+        {"turned, overlapping the bottom-right corner", 326, 486, 45, true, 319, 479},
+    };
+    for (bool ownRaster : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (ownRaster ? " (own raster)" : " (SDL path)"));
+            Harness h(1, 320, 480);
+            testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+            auto img = display::newImage(nullptr, h.documentsDir() + "/white.png");
+            img->setPosition(c.x, c.y);
+            img->setRotation(c.rotation);
+            h.runtime().renderer().setSoftwareRaster(ownRaster);
+            SDL_Surface* s = h.renderPixels();
+            ASSERT_TRUE(s);
+            const Renderer& r = h.runtime().renderer();
+            EXPECT_EQ(r.culledLastFrame(), c.drawn ? 0 : 1);
+            EXPECT_EQ(r.softQuadsLastFrame(), c.drawn && ownRaster ? 1 : 0);
+            EXPECT_EQ(r.batchesLastFrame(), c.drawn && !ownRaster ? 1 : 0);
+            if (c.drawn) {
+                EXPECT_EQ(rgb(Harness::pixel(s, c.px, c.py)), 0xffffffu);
+            }
+            SDL_FreeSurface(s);
+        }
+}
+
+TEST(SoftRaster, DrawsOutsideTheirGroupsClipAreSkipped) {
+    Harness h(1, 320, 480);
+    testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+    auto clipped = display::newGroup(nullptr);
+    clipped->setClipRect(Rect{0, 0, 100, 100});
+    auto outside = display::newImage(clipped, h.documentsDir() + "/white.png");
+    outside->setPosition(200, 200);  // on screen, but past the clip
+    auto straddling = display::newImage(clipped, h.documentsDir() + "/white.png");
+    straddling->setPosition(105, 50);
+    SDL_Surface* s = h.renderPixels();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(h.runtime().renderer().culledLastFrame(), 1);
+    EXPECT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
+    EXPECT_EQ(rgb(Harness::pixel(s, 99, 50)), 0xffffffu);
+    EXPECT_EQ(rgb(Harness::pixel(s, 100, 50)), 0u);
+    EXPECT_EQ(rgb(Harness::pixel(s, 200, 200)), 0u);
+    SDL_FreeSurface(s);
+}
