@@ -31,6 +31,11 @@ int frameOf(const eng::SheetPtr& sheet, const std::string& name) {
     return 1;
 }
 
+eng::physics::Polygon centredBox(double halfWidth, double halfHeight) {
+    return eng::physics::Polygon{
+        {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}}};
+}
+
 ZombieBase::~ZombieBase() = default;
 
 eng::SpritePtr ZombieBase::sprite() const { return std::dynamic_pointer_cast<eng::Sprite>(displayObject); }
@@ -100,6 +105,22 @@ void ZombieBase::rebuildBody(const eng::physics::BodyDef& def, bool carryVelocit
     if (b && carryVelocity && savedVelocity) b->setLinearVelocity(savedVelocity->x, savedVelocity->y);
 }
 
+void ZombieBase::rebuildBody(const ZombieShape& geometry, const ZombieMaterial& material,
+                             const eng::physics::CollisionFilter& filter, bool carryVelocity) {
+    eng::physics::BodyDef def;
+    def.type = eng::physics::BodyType::Dynamic;
+    eng::physics::ShapeDef shape;
+    shape.geometry = geometry;
+    shape.density = material.density;
+    shape.friction = material.friction;
+    shape.bounce = material.bounce;
+    shape.filter = filter;
+    def.shapes.push_back(shape);
+    def.fixedRotation = true;
+    def.linearDamping = material.linearDamping;
+    rebuildBody(def, carryVelocity);
+}
+
 void ZombieBase::setCollisionNormal() { setCollision(enemyCollisionFilter); }
 
 void ZombieBase::pauseAnimation() {
@@ -119,6 +140,12 @@ void ZombieBase::playSequence(const std::string& suffix) {
     if (!s) return;
     s->setSequence(kind + suffix);
     s->play();
+}
+
+void ZombieBase::endWanderOnContact() {
+    if (wanderCompleted || autoAggro) return;
+    wanderCompleted = true;
+    playSequence("_idle");
 }
 
 void ZombieBase::setImmunity(double ms) {
@@ -208,6 +235,14 @@ void ZombieBase::gib() {
                          ease(kSplatFadeMs, 0, "outExpo"));
     }
     for (int i = 0; i < debrisCount(); ++i) createDebris();
+}
+
+void ZombieBase::makeLimbOrGutsPiece(int roll, const eng::SheetPtr& kindSheet, const eng::SheetPtr& gutsSheet,
+                                     const std::array<const char*, 3>& limbs, double pushX, double pushY) {
+    if (roll <= 3)
+        makeDebrisPiece(kindSheet, frameOf(kindSheet, limbs[roll - 1]), 1, pushX, pushY);
+    else
+        makeDebrisPiece(gutsSheet, roll - 3, 1, pushX, pushY);
 }
 
 void ZombieBase::makeDebrisPiece(const eng::SheetPtr& sheet, int frame, double scale, double pushFactorX,

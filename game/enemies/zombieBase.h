@@ -13,6 +13,7 @@
 // rebuilt inside one: handlers only set flags (`dying`, the two
 // `readyFor...CollisionFilter` requests), and the next AI step acts on them.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,11 +56,30 @@ inline constexpr double kDebrisAngularDamping = 4.0;
 inline constexpr double kDebrisPushFactor = 0.03;
 /// The impulse lands this far (whole points, either way) off the centre.
 inline constexpr int kDebrisPushJitter = 10;
+/// A limb-or-guts debris roll: 1 to 3 one of the kind's three limbs, 4 to 8
+/// guts frames 1 to 5.
+inline constexpr int kLimbOrGutsRoll = 8;
 /// The Cold Snap's tint of a zombie sprite.
 inline constexpr double kColdSnapTintR = 128.0 / 255.0, kColdSnapTintG = 128.0 / 255.0, kColdSnapTintB = 1.0;
 
 inline constexpr const char* kShadowImage = "art/zombies/shadow.png";
 inline constexpr const char* kSplatImage = "art/particles/part_splat.png";
+
+/// What a kind's body is made of (the shape aside): every kind's body is one
+/// dynamic shape that never turns, so this is all that tells them apart.
+struct ZombieMaterial {
+    double density = 1;
+    double friction = 0;
+    double bounce = 0;
+    double linearDamping = 0;
+};
+
+/// The shape of a kind's body.
+using ZombieShape = decltype(eng::physics::ShapeDef::geometry);
+
+/// A box of half-extents (halfWidth, halfHeight) centred on the body, as a
+/// four-point outline.
+eng::physics::Polygon centredBox(double halfWidth, double halfHeight);
 
 class ZombieBase : public Zombie, public std::enable_shared_from_this<ZombieBase> {
 public:
@@ -208,6 +228,18 @@ protected:
     void makeDebrisPiece(const eng::SheetPtr& sheet, int frame, double scale, double pushFactorX, double pushFactorY);
     /// Adds the body from `def` and keeps (or drops) the saved velocity.
     void rebuildBody(const eng::physics::BodyDef& def, bool carryVelocity);
+    /// Rebuilds the body as one shape of the kind's material with `filter`
+    /// (dynamic, fixed rotation); see rebuildBody for `carryVelocity`.
+    void rebuildBody(const ZombieShape& shape, const ZombieMaterial& material,
+                     const eng::physics::CollisionFilter& filter, bool carryVelocity);
+    /// One debris piece from a limb-or-guts `roll` (1 to kLimbOrGutsRoll):
+    /// the limb frame `limbs[roll - 1]` of `kindSheet`, else guts frame
+    /// roll - 3 of `gutsSheet`, pushed by the brain's velocity times (pushX, pushY).
+    void makeLimbOrGutsPiece(int roll, const eng::SheetPtr& kindSheet, const eng::SheetPtr& gutsSheet,
+                             const std::array<const char*, 3>& limbs, double pushX, double pushY);
+    /// The first contact of a wander ends it and shows the idle frame; a
+    /// zombie that chases at once (autoAggro) walks on.
+    void endWanderOnContact();
     /// Number of pieces gib() makes.
     virtual int debrisCount() const = 0;
     /// Plays the kind's death sound.

@@ -65,18 +65,7 @@ void BumperZombie::unloadSounds() {
 }
 
 void BumperZombie::setCollision(const eng::physics::CollisionFilter& filter) {
-    eng::physics::BodyDef def;
-    def.type = eng::physics::BodyType::Dynamic;
-    eng::physics::ShapeDef shape;
-    shape.geometry = eng::physics::Circle{kRadius};
-    shape.density = kDensity;
-    shape.friction = kFriction;
-    shape.bounce = kBounce;
-    shape.filter = filter;
-    def.shapes.push_back(shape);
-    def.fixedRotation = true;
-    def.linearDamping = kLinearDamping;
-    rebuildBody(def, true);
+    rebuildBody(eng::physics::Circle{kRadius}, kMaterial, filter, kCarriesVelocity);
 }
 
 void BumperZombie::setCollisionLatched() { setCollision(enemyCollisionFilterLatched); }
@@ -118,12 +107,8 @@ void BumperZombie::bumperImpact() {
 }
 
 void BumperZombie::createDebris() {
-    const int r = eng::rt().random().range(1, 9);
-    static const char* const parts[] = {"fat_arm", "fat_head", "fat_leg"};
-    if (r <= 3)
-        makeDebrisPiece(kindSheet, frameOf(kindSheet, parts[r - 1]), 1, kDebrisPushFactor, kDebrisPushFactor);
-    else
-        makeDebrisPiece(gutsSheet, r - 3, 1, kDebrisPushFactor, kDebrisPushFactor);
+    const int r = eng::rt().random().range(1, kLimbOrGutsRoll);
+    makeLimbOrGutsPiece(r, kindSheet, gutsSheet, kLimbs, kDebrisPushFactor, kDebrisPushFactor);
 }
 
 void BumperZombie::handleCollision(const eng::physics::CollisionEvent& e) {
@@ -139,10 +124,7 @@ void BumperZombie::handleCollision(const eng::physics::CollisionEvent& e) {
         return;
     }
 
-    if (!wanderCompleted && !autoAggro) {
-        wanderCompleted = true;
-        playSequence("_idle");
-    }
+    endWanderOnContact();
     if (other.name.empty()) return;
     const bool brainHostile = brain && brain->hostile;
 

@@ -28,9 +28,14 @@ inline constexpr double kShoveShare = 0.5;
 inline constexpr double kShoveLockMs = 200;
 /// Body: circle r 25, density 5, friction 0, bounce 1.5, damping 6.
 inline constexpr double kRadius = 25, kDensity = 5, kFriction = 0, kBounce = 1.5, kLinearDamping = 6;
+inline constexpr ZombieMaterial kMaterial{kDensity, kFriction, kBounce, kLinearDamping};
+/// A rebuilt body keeps the old one's velocity.
+inline constexpr bool kCarriesVelocity = true;
 inline constexpr double kShadowOffsetY = 27.5;
 inline constexpr double kWalkMs = 500, kMunchMs = 300, kStunnedMs = 900;
 inline constexpr int kDebrisPieces = 5;
+/// The limb frames of its debris.
+inline constexpr std::array<const char*, 3> kLimbs{"fat_arm", "fat_head", "fat_leg"};
 inline constexpr const char* kSheet = "art.zombies.bumper";
 inline constexpr const char* kGutsSheet = "art.zombies.guts";
 } // namespace bumperZombie

@@ -82,19 +82,7 @@ void NormalZombie::unloadSounds() {
 }
 
 void NormalZombie::setCollision(const eng::physics::CollisionFilter& filter) {
-    eng::physics::BodyDef def;
-    def.type = eng::physics::BodyType::Dynamic;
-    eng::physics::ShapeDef shape;
-    shape.geometry = eng::physics::Polygon{
-        {{-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}}};
-    shape.density = kDensity;
-    shape.friction = kFriction;
-    shape.bounce = kBounce;
-    shape.filter = filter;
-    def.shapes.push_back(shape);
-    def.fixedRotation = true;
-    def.linearDamping = kLinearDamping;
-    rebuildBody(def, true);
+    rebuildBody(centredBox(kHalfWidth, kHalfHeight), kMaterial, filter, kCarriesVelocity);
 }
 
 void NormalZombie::setCollisionLatched() { setCollision(enemyCollisionFilterLatched); }

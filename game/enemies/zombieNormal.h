@@ -24,6 +24,9 @@ inline constexpr double kJumpBumpStunMs = 200;
 /// Body: a 19 by 35 box, density 1, friction 0, bounce 0.1, damping 3.
 inline constexpr double kHalfWidth = 9.5, kHalfHeight = 17.5;
 inline constexpr double kDensity = 1, kFriction = 0, kBounce = 0.1, kLinearDamping = 3;
+inline constexpr ZombieMaterial kMaterial{kDensity, kFriction, kBounce, kLinearDamping};
+/// A rebuilt body keeps the old one's velocity.
+inline constexpr bool kCarriesVelocity = true;
 inline constexpr double kShadowOffsetY = 22.5;
 /// The jump swish: size, where it shows below the zombie, its fade.
 inline constexpr double kSwishWidth = 35, kSwishHeight = 13, kSwishOffsetY = 35;

@@ -55,27 +55,12 @@ void ScaredZombie::unloadSounds() {
 }
 
 void ScaredZombie::setCollision(const eng::physics::CollisionFilter& filter) {
-    eng::physics::BodyDef def;
-    def.type = eng::physics::BodyType::Dynamic;
-    eng::physics::ShapeDef shape;
-    shape.geometry = eng::physics::Box{kBodyWidth, kBodyHeight};
-    shape.density = kDensity;
-    shape.friction = kFriction;
-    shape.bounce = kBounce;
-    shape.filter = filter;
-    def.shapes.push_back(shape);
-    def.fixedRotation = true;
-    def.linearDamping = kLinearDamping;
-    rebuildBody(def, false);
+    rebuildBody(eng::physics::Box{kBodyWidth, kBodyHeight}, kMaterial, filter, kCarriesVelocity);
 }
 
 void ScaredZombie::createDebris() {
-    const int r = eng::rt().random().range(1, 9);
-    static const char* const parts[] = {"runner_arm", "runner_head", "runner_leg"};
-    if (r <= 3)
-        makeDebrisPiece(kindSheet, frameOf(kindSheet, parts[r - 1]), 1, kDebrisPushFactor, kDebrisPushFactor);
-    else
-        makeDebrisPiece(gutsSheet, r - 3, 1, kDebrisPushFactor, kDebrisPushFactor);
+    const int r = eng::rt().random().range(1, kLimbOrGutsRoll);
+    makeLimbOrGutsPiece(r, kindSheet, gutsSheet, kLimbs, kDebrisPushFactor, kDebrisPushFactor);
 }
 
 void ScaredZombie::handleCollision(const eng::physics::CollisionEvent& e) {

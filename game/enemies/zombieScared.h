@@ -18,8 +18,12 @@ inline constexpr double kSightRadius = 200;
 /// 0, bounce 0.8, damping 6; velocity not carried over.
 inline constexpr double kBodyWidth = 45, kBodyHeight = 55;
 inline constexpr double kDensity = 2, kFriction = 0, kBounce = 0.8, kLinearDamping = 6;
+inline constexpr ZombieMaterial kMaterial{kDensity, kFriction, kBounce, kLinearDamping};
+inline constexpr bool kCarriesVelocity = false;
 inline constexpr double kRunMs = 500, kFearMs = 1000;
 inline constexpr int kDebrisPieces = 4;
+/// The limb frames of its debris.
+inline constexpr std::array<const char*, 3> kLimbs{"runner_arm", "runner_head", "runner_leg"};
 inline constexpr const char* kSheet = "art.zombies.runner";
 inline constexpr const char* kGutsSheet = "art.zombies.guts";
 } // namespace scaredZombie

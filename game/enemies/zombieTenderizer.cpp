@@ -138,19 +138,7 @@ void TenderizerZombie::resumeAnimation() {
 }
 
 void TenderizerZombie::setCollision(const eng::physics::CollisionFilter& filter) {
-    eng::physics::BodyDef def;
-    def.type = eng::physics::BodyType::Dynamic;
-    eng::physics::ShapeDef shape;
-    shape.geometry = eng::physics::Polygon{
-        {{-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}}};
-    shape.density = kDensity;
-    shape.friction = kFriction;
-    shape.bounce = kBounce;
-    shape.filter = filter;
-    def.shapes.push_back(shape);
-    def.fixedRotation = true;
-    def.linearDamping = kLinearDamping;
-    rebuildBody(def, false);
+    rebuildBody(centredBox(kHalfWidth, kHalfHeight), kMaterial, filter, kCarriesVelocity);
 }
 
 void TenderizerZombie::stun(double ms) {
@@ -163,23 +151,16 @@ void TenderizerZombie::stun(double ms) {
 
 void TenderizerZombie::createDebris() {
     auto& random = eng::rt().random();
-    const int r = random.range(1, 9);
+    const int r = random.range(1, kLimbOrGutsRoll);
     const double fx = kDebrisPushFactor + kDebrisPushStep * random.range(-1, 1);
     const double fy = kDebrisPushFactor + kDebrisPushStep * random.range(-1, 1);
-    static const char* const parts[] = {"tenderizer_arm", "tenderizer_head", "tenderizer_stash"};
-    if (r <= 3)
-        makeDebrisPiece(kindSheet, frameOf(kindSheet, parts[r - 1]), 1, fx, fy);
-    else
-        makeDebrisPiece(gutsSheet, r - 3, 1, fx, fy);
+    makeLimbOrGutsPiece(r, kindSheet, gutsSheet, kLimbs, fx, fy);
 }
 
 void TenderizerZombie::handleCollision(const eng::physics::CollisionEvent& e) {
     if (e.phase != eng::physics::CollisionPhase::Began || !e.other || isDead) return;
     const eng::DisplayObject& other = *e.other;
-    if (!wanderCompleted && !autoAggro) {
-        wanderCompleted = true;
-        playSequence("_idle");
-    }
+    endWanderOnContact();
     if (other.name.empty()) return;
     if (other.name == "playerBrain") {
         if (!brain || !brain->hostile || isImmune) return;

@@ -32,10 +32,14 @@ inline constexpr double kRamImmunityMs = 200;
 /// a rebuilt body starts at rest.
 inline constexpr double kHalfWidth = 18, kHalfHeight = 31.5;
 inline constexpr double kDensity = 2, kFriction = 0, kBounce = 0.1, kLinearDamping = 6;
+inline constexpr ZombieMaterial kMaterial{kDensity, kFriction, kBounce, kLinearDamping};
+inline constexpr bool kCarriesVelocity = false;
 inline constexpr double kWalkMs = 500, kStunnedMs = 900, kPunchMs = 900;
 /// Punch frames by number: forward, then back through 4, 2 and 1.
 inline constexpr int kPunchFrames[] = {13, 14, 15, 16, 17, 18, 16, 14, 13};
 inline constexpr int kDebrisPieces = 8;
+/// The limb frames of its debris.
+inline constexpr std::array<const char*, 3> kLimbs{"tenderizer_arm", "tenderizer_head", "tenderizer_stash"};
 /// Debris push: the brain's velocity times 0.03 + 0.01 k, k from -1 to 1.
 inline constexpr double kDebrisPushStep = 0.01;
 inline constexpr const char* kSheet = "art.zombies.tenderizer";
