@@ -42,6 +42,19 @@ void FloorZone::build(const std::shared_ptr<FloorZone>& zone, const ZoneLook& lo
     listen(zone, rect);
 }
 
+void FloorZone::carryOutPending(bool& onThisKind, double linearDamping, double angularDamping) {
+    if (readyToApplyPhysics) {
+        readyToApplyPhysics = false;
+        onThisKind = true;
+        rebuildBrainBody(kZoneFriction, linearDamping, angularDamping);
+    }
+    if (readyToRevertPhysics) {
+        readyToRevertPhysics = false;
+        onThisKind = false;
+        rebuildBrainBody(brain->physBody.friction, kRevertLinearDamping, kRevertAngularDamping);
+    }
+}
+
 void FloorZone::rebuildBrainBody(double friction, double linearDamping, double angularDamping) const {
     if (!brain || !brain->displayObject || !level_.physics) return;
     eng::Point v{0, 0};

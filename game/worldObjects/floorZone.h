@@ -50,6 +50,18 @@ protected:
     /// the background layer; the names; the listener.
     static void build(const std::shared_ptr<FloorZone>& zone, const ZoneLook& look, double x, double y, double w,
                       double h);
+    /// A new zone of a kind, built with its look.
+    template <class Kind>
+    static std::shared_ptr<Kind> make(LevelState& level, const ZoneLook& look, double x, double y, double w, double h) {
+        auto zone = std::make_shared<Kind>(level);
+        build(zone, look, x, y, w, h);
+        return zone;
+    }
+    /// Carries out the pending work: a swap marks the brain as on this kind
+    /// (`onThisKind`) and gives it no grip and this kind's dampings; a
+    /// revert clears the mark and gives back its own friction with the
+    /// revert dampings. A swap first, when both are pending.
+    void carryOutPending(bool& onThisKind, double linearDamping, double angularDamping);
     /// Rebuilds the brain's body with the given friction and dampings,
     /// keeping its velocity (one procedure for swaps and reverts).
     void rebuildBrainBody(double friction, double linearDamping, double angularDamping) const;

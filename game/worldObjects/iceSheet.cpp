@@ -14,9 +14,7 @@ const ZoneLook& look() {
 }  // namespace
 
 std::shared_ptr<IceSheet> IceSheet::create(LevelState& level, double x, double y, double w, double h) {
-    auto zone = std::make_shared<IceSheet>(level);
-    build(zone, look(), x, y, w, h);
-    return zone;
+    return make<IceSheet>(level, look(), x, y, w, h);
 }
 
 void IceSheet::handleCollision(const eng::physics::CollisionEvent& event) {
@@ -31,16 +29,7 @@ void IceSheet::update() {
     if (brain->isOnIce || brain->isOnToxicSpill) readyToApplyPhysics = false;
     else readyToRevertPhysics = false;
 
-    if (readyToApplyPhysics) {
-        readyToApplyPhysics = false;
-        brain->isOnIce = true;
-        rebuildBrainBody(kZoneFriction, kIceLinearDamping, kIceAngularDamping);
-    }
-    if (readyToRevertPhysics) {
-        readyToRevertPhysics = false;
-        brain->isOnIce = false;
-        rebuildBrainBody(brain->physBody.friction, kRevertLinearDamping, kRevertAngularDamping);
-    }
+    carryOutPending(brain->isOnIce, kIceLinearDamping, kIceAngularDamping);
 }
 
 }  // namespace game::worldObjects

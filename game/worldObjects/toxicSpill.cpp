@@ -21,9 +21,7 @@ const ZoneLook& look() {
 }  // namespace
 
 std::shared_ptr<ToxicSpill> ToxicSpill::create(LevelState& level, double x, double y, double w, double h) {
-    auto zone = std::make_shared<ToxicSpill>(level);
-    build(zone, look(), x, y, w, h);
-    return zone;
+    return make<ToxicSpill>(level, look(), x, y, w, h);
 }
 
 void ToxicSpill::handleCollision(const eng::physics::CollisionEvent& event) {
@@ -53,16 +51,7 @@ void ToxicSpill::update() {
             if (eng::audio::currentMixer()) playSound(sfx.hazards.toxicSizzle, false, o);
         }
     }
-    if (readyToApplyPhysics) {
-        readyToApplyPhysics = false;
-        brain->isOnToxicSpill = true;
-        rebuildBrainBody(kZoneFriction, kToxicLinearDamping, kToxicAngularDamping);
-    }
-    if (readyToRevertPhysics) {
-        readyToRevertPhysics = false;
-        brain->isOnToxicSpill = false;
-        rebuildBrainBody(brain->physBody.friction, kRevertLinearDamping, kRevertAngularDamping);
-    }
+    carryOutPending(brain->isOnToxicSpill, kToxicLinearDamping, kToxicAngularDamping);
     if (!brain->isOnToxicSpill && now > lastBubbleTime + kBubbleInterval) {
         if (eng::rt().random().range(1, kBubbleDie) <= kBubbleChance) {
             // Without stopping the channel: a bubble never cuts a sound off.
