@@ -21,6 +21,7 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "tests/game/freshGlobals.h"
 
 namespace game::testing {
 
@@ -39,19 +40,6 @@ inline std::string writeTone(const std::filesystem::path& file, double ms) {
     sf_writef_float(f, data.data(), frames);
     sf_close(f);
     return file.string();
-}
-
-/// A new player's state in every global the core owns.
-inline void resetGameGlobals() {
-    bonusDB.initialize();
-    savedData = builtInDefaults();
-    fillerSaveData();
-    recentlyUnlocked = {};
-    sfx = {};
-    currentMusic.clear();
-    currentMusicHandle.reset();
-    resetLevelGlobals();
-    gameClock.init();
 }
 
 class CoreTest : public ::testing::Test {

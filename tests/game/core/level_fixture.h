@@ -24,29 +24,9 @@
 #include "game/core/levelLoader.h"
 #include "game/core/levelScene.h"
 #include "game/core/saveData.h"
+#include "tests/game/recordingScenes.h"
 
 namespace game::testing {
-
-/// One opening of a fake overlay or scene.
-struct Opened {
-    std::string name;
-    nlohmann::json params;
-    double atMillis = 0;
-};
-
-inline std::vector<Opened>& opened() {
-    static std::vector<Opened> list;
-    return list;
-}
-
-/// Stands in for the overlays and scenes the level opens.
-class RecordingScene : public eng::Scene {
-public:
-    explicit RecordingScene(std::string n) : name_(std::move(n)) {}
-    void create(eng::SceneEvent& e) override { opened().push_back({name_, e.params, eng::rt().clock().millis()}); }
-private:
-    std::string name_;
-};
 
 /// A zombie that stands still and records what the level asks of it.
 class FakeZombie : public Zombie {

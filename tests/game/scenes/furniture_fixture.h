@@ -22,29 +22,13 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "tests/game/freshGlobals.h"
+#include "tests/game/recordingScenes.h"
 
 namespace game::testing {
 
-/// One opening of a stand-in scene.
-struct Opened {
-    std::string name;
-    nlohmann::json params;
-    double atMillis = 0;
-};
-
-inline std::vector<Opened>& opened() {
-    static std::vector<Opened> list;
-    return list;
-}
-
 /// Records its creation; "notification" stand-ins record each showing.
-class StandIn : public eng::Scene {
-public:
-    explicit StandIn(std::string n) : name_(std::move(n)) {}
-    void create(eng::SceneEvent& e) override { opened().push_back({name_, e.params, eng::rt().clock().millis()}); }
-private:
-    std::string name_;
-};
+using StandIn = RecordingScene;
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -56,16 +40,8 @@ protected:
         h.runtime().console().capture(true);
         setScreenMetrics();
         hatDB.initialize();
-        bonusDB.initialize();
-        savedData = builtInDefaults();
-        fillerSaveData();
-        recentlyUnlocked = {};
-        sfx = {};
-        currentMusic.clear();
-        currentMusicHandle.reset();
-        resetLevelGlobals();
+        resetGameGlobals();
         setupAudioChannels();
-        gameClock.init();
         // Not due: tests that want the rate prompt move the wall clock on.
         h.runtime().clock().setWallSeconds(static_cast<double>(savedData.lastRatePrompt));
         loadSound(sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3");
