@@ -59,6 +59,19 @@ inline ImpulseRule bodyImpulse(double factor, bool offset = false) {
 /// A random whole-number push of up to `range` on each axis, offset.
 inline ImpulseRule randomImpulse(int range) { return ImpulseRule{ImpulseRule::Source::Random, 0, false, range, true}; }
 
+/// How a kind's extra pieces fly: their body shape and dampings.
+struct PieceFlight {
+    PieceShape shape;
+    double linearDamping;
+    double angularDamping;
+};
+/// Wooden boards (the barricade's and the planks'): boxes of the image, soon
+/// at rest and hardly turning.
+inline constexpr PieceFlight kBoardFlight{PieceShape::ImageBox, 10, 20};
+/// Ice and snow (the gallon's and the cube's): boxes of the image, soon at
+/// rest but turning more freely than boards.
+inline constexpr PieceFlight kIceFlight{PieceShape::ImageBox, 10, 5};
+
 /// Which breaking sound plays (keys of `sfx.breaking`).
 enum class BreakSound { RandomGlass, RandomMetal, RandomWood, FirstWood, Snow };
 
@@ -127,6 +140,13 @@ struct PropRecipe {
     double pieceLinearDamping = 5;
     double pieceAngularDamping = 4;
     PieceLayer pieceLayer = PieceLayer::Background;
+
+    /// Sets the extra pieces' shape and dampings from one flight.
+    void flyPiecesAs(const PieceFlight& flight) {
+        pieceShape = flight.shape;
+        pieceLinearDamping = flight.linearDamping;
+        pieceAngularDamping = flight.angularDamping;
+    }
 };
 
 /// Every base piece's damping.

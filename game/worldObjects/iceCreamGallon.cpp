@@ -13,7 +13,6 @@ constexpr double kBreakSpeed = 100;
 constexpr int kSnowPieces = 8;
 constexpr int kSnowPush = 10;
 constexpr double kSnowMulch = 0.375;
-constexpr double kLinearDamping = 10, kAngularDamping = 5;
 }  // namespace
 
 const PropRecipe& iceCreamGallonRecipe() {
@@ -30,9 +29,7 @@ const PropRecipe& iceCreamGallonRecipe() {
         r.sounds = {BreakSound::Snow};
         r.smoke = false;
         r.pieces.push_back(PieceRun{{}, kSnowPieces, randomImpulse(kSnowPush), kSnowMulch, true, false});
-        r.pieceShape = PieceShape::ImageBox;
-        r.pieceLinearDamping = kLinearDamping;
-        r.pieceAngularDamping = kAngularDamping;
+        r.flyPiecesAs(kIceFlight);
         return r;
     }();
     return recipe;

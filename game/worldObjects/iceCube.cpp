@@ -15,7 +15,6 @@ constexpr double kPartMulch = 1;
 constexpr int kSnowPieces = 5;
 constexpr int kSnowPush = 15;
 constexpr double kSnowMulch = 0.25;
-constexpr double kLinearDamping = 10, kAngularDamping = 5;
 }  // namespace
 
 const PropRecipe& iceCubeRecipe() {
@@ -31,9 +30,7 @@ const PropRecipe& iceCubeRecipe() {
         for (const char* f : {"iceCube_part01", "iceCube_part02", "iceCube_part03"})
             r.pieces.push_back(PieceRun{{f}, 2, sampledImpulse(kPartPush, true, true), kPartMulch, false, false});
         r.pieces.push_back(PieceRun{{}, kSnowPieces, randomImpulse(kSnowPush), kSnowMulch, false, false});
-        r.pieceShape = PieceShape::ImageBox;
-        r.pieceLinearDamping = kLinearDamping;
-        r.pieceAngularDamping = kAngularDamping;
+        r.flyPiecesAs(kIceFlight);
         return r;
     }();
     return recipe;

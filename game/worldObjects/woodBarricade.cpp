@@ -13,7 +13,6 @@ constexpr double kMulch = 1;
 constexpr double kBaseDensity = 1;
 constexpr double kPush = 0.01;
 constexpr int kBoards = 2;
-constexpr double kBoardLinearDamping = 10, kBoardAngularDamping = 20;
 }  // namespace
 
 const PropRecipe& woodBarricadeRecipe() {
@@ -37,9 +36,7 @@ const PropRecipe& woodBarricadeRecipe() {
         r.baseImpulse = bodyImpulse(kPush);
         r.pieces.push_back(PieceRun{{"woodBarricade_part03", "woodBarricade_part04", "woodBarricade_part05", "woodBarricade_part06"},
                                     kBoards, bodyImpulse(kPush), kMulch, false, false});
-        r.pieceShape = PieceShape::ImageBox;
-        r.pieceLinearDamping = kBoardLinearDamping;
-        r.pieceAngularDamping = kBoardAngularDamping;
+        r.flyPiecesAs(kBoardFlight);
         return r;
     }();
     return recipe;

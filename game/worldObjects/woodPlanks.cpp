@@ -12,7 +12,6 @@ constexpr double kBreakSpeed = 500;
 constexpr int kBoards = 5;
 constexpr double kPush = -0.03;
 constexpr double kMulch = 1;
-constexpr double kBoardLinearDamping = 10, kBoardAngularDamping = 20;
 }  // namespace
 
 const PropRecipe& woodPlanksRecipe() {
@@ -30,9 +29,7 @@ const PropRecipe& woodPlanksRecipe() {
         r.pieces.push_back(PieceRun{{"woodPlanks_part01", "woodPlanks_part02", "woodPlanks_part03", "woodPlanks_part04",
                                      "woodPlanks_part05", "woodPlanks_part06"},
                                     kBoards, sampledImpulse(kPush, true, true), kMulch, false, false});
-        r.pieceShape = PieceShape::ImageBox;
-        r.pieceLinearDamping = kBoardLinearDamping;
-        r.pieceAngularDamping = kBoardAngularDamping;
+        r.flyPiecesAs(kBoardFlight);
         return r;
     }();
     return recipe;
