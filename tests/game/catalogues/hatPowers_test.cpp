@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/physics/world.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
+#include "game/catalogues/bonusDB.h"
 #include "game/catalogues/grinderReward.h"
 #include "game/catalogues/hatDB.h"
 #include "game/catalogues/hatPowers.h"
@@ -29,6 +31,9 @@
 #include "game/core/levelScene.h"
 #include "game/core/pausing.h"
 #include "game/core/saveData.h"
+#include "game/enemies/enemyKinds.h"
+#include "game/enemies/zombieNormal.h"
+#include "game/scenes/meatGrinder.h"
 
 namespace game {
 namespace {
@@ -263,52 +268,50 @@ TEST_F(HatHookTest, TopHatWithoutAGrinderCreditsNothing) {
 
 // --- inside a running level ---------------------------------------------------------------------
 
-/// The scene "level" on the fixture level (two test zombies), with a stand-in
-/// for the AI step that keeps its death contract: on a dying zombie's first
-/// tick die(), one fewer alive, the hat's hook, and endLevel at the last.
+/// The scene "level" on the fixture levels with the real zombie kinds and the
+/// real AI step, and the real meat grinder over the ended level.
 class LevelHookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedData = SaveRecord{};
         hatDB.initialize();
         levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/catalogues/fixtures";
-        zombieKinds()["normal"] = ZombieKind{[](const ZombieRecord& r, int) -> ZombiePtr {
-                                                 auto z = std::make_shared<TestZombie>();
-                                                 z->kind = "normal";
-                                                 z->displayObject = eng::display::newCircle(
-                                                     currentLevel()->worldGroup, r.x, r.y, 10);
-                                                 return z;
-                                             },
-                                             {}, {}};
-        zombieTick() = [](Zombie& z, Brain& b) {
-            if (z.isDead || !z.dying) return;
-            z.die();
-            --zombiesAlive;
-            if (b.layton && b.layton->power) b.layton->power->events.zombieDeath(z);
-            if (zombiesAlive == 0 && !levelEnded) endLevel(*currentLevel());
-        };
+        registerEnemyKinds();
         registerLevelScene();
+        registerMeatGrinder();
     }
     void TearDown() override {
         eng::rt().scenes().removeAll();
-        zombieKinds().erase("normal");
+        actorKinds().clear();
+        zombieKinds().clear();
         zombieTick() = nullptr;
         levelLayoutFolder() = "layouts";
+        hatDB.initialize();  // undoes a spied hook
         savedData = SaveRecord{};
     }
 
-    LevelScene& open(int hatId) {
+    /// Level 1-1: two zombies far from the brain. Level 1-2: one of them
+    /// 100 points left of it, the other far off.
+    LevelScene& open(int hatId, int levelNum = 1) {
         savedData.hatEquipped = hatId;
         eng::SceneOptions o;
-        o.params = {{"world", 1}, {"level", 1}};
+        o.params = {{"world", 1}, {"level", levelNum}};
         eng::rt().scenes().gotoScene("level", o);
         h.step(2);
         auto scene = std::dynamic_pointer_cast<LevelScene>(eng::rt().scenes().getScene("level"));
         EXPECT_TRUE(scene && brain);
+        EXPECT_EQ(zombies.size(), 2u);
         return *scene;
     }
 
+    int count(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : eng::rt().console().lines()) n += l == line;
+        return n;
+    }
+
     eng::testing::Harness h;
+    eng::audio::Mixer mixer;
 };
 
 TEST_F(LevelHookTest, VampireDrainsEveryFrameOfPlayOnly) {
@@ -326,12 +329,12 @@ TEST_F(LevelHookTest, VampireDrainsEveryFrameOfPlayOnly) {
     EXPECT_DOUBLE_EQ(brain->hp, start - 8.5);
 
     // A kill heals 10; the drain goes on.
-    zombies[0]->dying = true;
+    zombies[0]->takeDamage(0);
     h.step(1);
     EXPECT_DOUBLE_EQ(brain->hp, start - 8.5 + 10 - 0.25);
 
     // The last kill ends the level: no drain after it.
-    zombies[1]->dying = true;
+    zombies[1]->takeDamage(0);
     h.step(1);
     ASSERT_TRUE(levelEnded);
     const double atEnd = brain->hp;
@@ -339,20 +342,93 @@ TEST_F(LevelHookTest, VampireDrainsEveryFrameOfPlayOnly) {
     EXPECT_DOUBLE_EQ(brain->hp, atEnd);
 }
 
-TEST_F(LevelHookTest, ChefHatsExtraPieceCountsInTheScore) {
-    LevelScene& scene = open(hatIds::chefHat);
-    for (const ZombiePtr& z : zombies) z->dying = true;  // both die in the same frame
+TEST_F(LevelHookTest, HostileBrainsKillFiresTheHookOnceAndChefHatsPiecesCountInTheScore) {
+    LevelScene& scene = open(hatIds::chefHat, 2);
+    const int pieces = normalZombie::kDebrisPieces;
+    // Flung hard at the near zombie: it dies at the brain's touch.
+    const ZombiePtr near = zombies[0];
+    const double dx = near->displayObject->x() - brain->displayObject->x();
+    const double dy = near->displayObject->y() - brain->displayObject->y();
+    brain->body()->setLinearVelocity(1500 * dx / std::hypot(dx, dy), 1500 * dy / std::hypot(dx, dy));
+    for (int i = 0; i < 30 && !near->isDead; ++i) h.step();
+    ASSERT_TRUE(near->isDead);
+    h.step(30);  // a dead zombie's later ticks fire nothing
+    EXPECT_EQ(count("ChefHat: chop chop chop"), 1);
+    EXPECT_EQ(zombiesAlive, 1);
+    EXPECT_EQ(debris.size(), static_cast<size_t>(pieces + 1));
+
+    // A death marked in a pause is counted only once play resumes.
+    pauseLevel(scene.state(), false);
+    zombies[1]->takeDamage(0);
+    h.step(30);
+    EXPECT_EQ(count("ChefHat: chop chop chop"), 1);
+    resumeLevel(scene.state());
     h.step(1);
+    EXPECT_EQ(count("ChefHat: chop chop chop"), 2);
     ASSERT_TRUE(levelEnded);
-    EXPECT_EQ(scene.state().levelScore, 2 * (TestZombie::kPieces + 1));
+    ASSERT_TRUE(scene.state().levelScore.has_value());
+    EXPECT_EQ(*scene.state().levelScore, 2 * (pieces + 1));
 }
 
 TEST_F(LevelHookTest, WithoutTheChefHatEachZombieLeavesItsOwnPieces) {
     LevelScene& scene = open(8);
-    for (const ZombiePtr& z : zombies) z->dying = true;
+    for (const ZombiePtr& z : zombies) z->takeDamage(0);  // both die in the same frame
     h.step(1);
     ASSERT_TRUE(levelEnded);
-    EXPECT_EQ(scene.state().levelScore, 2 * TestZombie::kPieces);
+    EXPECT_EQ(scene.state().levelScore, 2 * normalZombie::kDebrisPieces);
+}
+
+TEST_F(LevelHookTest, NoHookAfterTheLevelIsLost) {
+    open(hatIds::vampire);
+    brain->takeDamage(1000, std::nullopt, "normal", true);
+    ASSERT_TRUE(levelEnded);
+    const double atEnd = brain->hp;
+    zombies[0]->takeDamage(0);
+    h.step(30);
+    EXPECT_EQ(count("Vampire hat restoring health"), 0);
+    EXPECT_DOUBLE_EQ(brain->hp, atEnd);
+}
+
+TEST_F(LevelHookTest, TopHatThroughTheGrinderFiresOnceAfterTheRewardAndIsCreditedOnce) {
+    // Spy on the real hook: when it runs the grinder has credited and saved.
+    struct Call {
+        int64_t mulch, saved;
+    };
+    std::vector<Call> calls;
+    Power& power = *hatDB.hats[hatIds::topHat - 1].power;
+    power.events.levelEnd = [&calls, this, original = power.events.levelEnd] {
+        calls.push_back({savedData.mulch, savedMulch(h)});
+        original();
+    };
+    open(hatIds::topHat);
+    savedData.mulch = 1000;
+    *savedData.bonusSlot(bonusIds::autoGrinder) = 1;
+    for (const ZombiePtr& z : zombies) z->takeDamage(0);
+    h.step(1);
+    ASSERT_TRUE(levelEnded);
+    ASSERT_FALSE(debris.empty());
+    // Pieces worth 47.5 in all: a reward of 95.
+    for (DebrisPiece& piece : debris) piece.mulchValue = 0;
+    debris[0].mulchValue = 40;
+    debris[1].mulchValue = 7.5;
+
+    h.stepMillis(1700);  // the victory, then the grinder
+    auto grinder = std::dynamic_pointer_cast<MeatGrinder>(eng::rt().scenes().getScene(kMeatGrinderScene));
+    ASSERT_TRUE(grinder && grinder->autoGrinderButton);
+    EXPECT_TRUE(calls.empty());
+    const eng::Rect b = grinder->autoGrinderButton->contentBounds();
+    h.touch(eng::TouchPhase::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    for (int i = 0; i < 300 && !grinder->isComplete(); ++i) h.step();
+    h.touch(eng::TouchPhase::Ended, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    ASSERT_TRUE(grinder->isComplete());
+    h.step(150);  // the count-down
+
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].mulch, 1000 + 95);
+    EXPECT_EQ(calls[0].saved, 1000 + 95);
+    EXPECT_TRUE(h.logged("TopHat: You get a mulch bonus!"));
+    EXPECT_EQ(savedData.mulch, 1000 + 115);
+    EXPECT_EQ(savedMulch(h), 1000 + 115);
 }
 
 } // namespace
