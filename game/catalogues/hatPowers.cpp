@@ -15,6 +15,7 @@
 #include "game/catalogues/grinderReward.h"
 #include "game/core/audio.h"
 #include "game/core/brain.h"
+#include "game/core/calc.h"
 #include "game/core/globals.h"
 #include "game/core/hud.h"
 #include "game/core/levelScene.h"
@@ -81,7 +82,9 @@ BurstPosition burstPosition(const Zombie& zombie) {
         x = zombie.displayObject->x();
         y = zombie.displayObject->y();
     }
-    return {std::round(x), std::round(y)};
+    // Halves up, as the game rounds everywhere: a zombie that died just left
+    // of 0 logs "0", never "-0".
+    return {calc::roundTo(x, 0), calc::roundTo(y, 0)};
 }
 
 void partyHatZombieDeath(Zombie& zombie) {

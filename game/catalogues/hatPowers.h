@@ -14,7 +14,7 @@ class Zombie;
 namespace hatPowers {
 
 /// Where a burst goes: the zombie's display position while its display
-/// object still stands, else where die() left it; both rounded.
+/// object still stands, else where die() left it; both rounded halves up.
 struct BurstPosition {
     double x = 0;
     double y = 0;

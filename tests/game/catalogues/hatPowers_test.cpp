@@ -174,6 +174,28 @@ TEST_F(HatHookTest, BurstsAtTheZombiesLastPlaceAreFreedWhenTheyFade) {
     EXPECT_TRUE(big->removed());
 }
 
+TEST_F(HatHookTest, BurstPositionIsTheStandingSpriteElseWhereTheZombieDied) {
+    struct Case {
+        double oldX, oldY;
+        std::string line;
+    };
+    // Rounded halves up; just left of 0 is 0, not "-0".
+    const Case cases[] = {{-0.3, 0.2, "(0, 0)"}, {-2.5, 2.5, "(-2, 3)"}, {-0.7, 99.49, "(-1, 99)"}};
+    for (const Case& c : cases) {
+        TestZombie z;
+        z.oldX = c.oldX;
+        z.oldY = c.oldY;
+        h.clearLines();
+        hatPowers::wizardHatZombieDeath(z);
+        EXPECT_TRUE(h.logged("WizardHat: Magic explosion at " + c.line + "!")) << c.line;
+    }
+    TestZombie standing;
+    standing.oldX = 5;
+    standing.displayObject = eng::display::newCircle(nullptr, 40.2, 50.6, 10);
+    EXPECT_EQ(hatPowers::burstPosition(standing).x, 40);
+    EXPECT_EQ(hatPowers::burstPosition(standing).y, 51);
+}
+
 TEST_F(HatHookTest, VampireHealsPastFullHealthUpTo999) {
     auto z = deadZombieAt(0, 0);
     hatPowers::vampireZombieDeath(*z);
