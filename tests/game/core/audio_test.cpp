@@ -228,6 +228,23 @@ TEST_F(AudioTest, PlayMusicSwitchesTracksAndLeavesTheCurrentOneAlone) {
     EXPECT_EQ(musicStarts(), (std::vector<std::string>{musicTracks::track01, musicTracks::lab, musicTracks::track01}));
 }
 
+TEST_F(AudioTest, LevelsForceTrack01WithoutRestartingItAndHordeLevelsSwitchTo02) {
+    playMusic(musicTracks::track01);        // world carousel
+    step(5);
+    playMusic(musicTracks::track01, true);  // a normal level: already playing, left alone
+    step(5);
+    EXPECT_EQ(musicStarts().size(), 1u);
+    EXPECT_TRUE(rec->eventsOf(Kind::Stop).empty());
+
+    playMusic(musicTracks::track02);        // a horde level
+    EXPECT_EQ(sourcePath(1), musicTracks::track02);
+    step(3);
+    playMusic(musicTracks::track01);        // the next carousel visit switches back
+    EXPECT_EQ(sourcePath(1), musicTracks::track01);
+    EXPECT_EQ(musicStarts(), (std::vector<std::string>{musicTracks::track01, musicTracks::track02,
+                                                       musicTracks::track01}));
+}
+
 TEST_F(AudioTest, TrackThatEndsStartsAgain) {
     playMusic(musicTracks::track02);
     step(30 * 3 + 5);  // three seconds of a one-second track

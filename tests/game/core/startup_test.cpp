@@ -2,6 +2,7 @@
 // the blinking logo frame by frame, the registry filled by the preloader,
 // the hand-over to the title menu and the low-memory handler.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/scene/sceneManager.h"
@@ -102,26 +103,100 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
     EXPECT_EQ(counts->shown, 1);
 }
 
-TEST_F(StartupTest, PreloaderFillsTheRegistryLayout) {
-    launch();
-    h.step(SoundPreloader::kSteps);
-    EXPECT_EQ(sfx.menu.worldSelect.enterWorld.size(), 4u);
-    EXPECT_EQ(sfx.menu.meatGrinder.stars.size(), 3u);
-    EXPECT_EQ(sfx.breaking.glass.size(), 2u);
-    EXPECT_EQ(sfx.brain.victory.size(), 4u);
-    EXPECT_EQ(sfx.zombies.chomp.size(), 6u);
-    EXPECT_TRUE(sfx.zombies.normal.chase.empty());  // the kinds load their own per level
-    // Every shared sound that was baked into the asset folder is loaded.
-    const std::pair<const SoundPtr*, const char*> checks[] = {
-        {&sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3"},
-        {&sfx.brain.rattle, "audio/brain/Brain_Maracas_01.mp3"},
-        {&sfx.zombies.chomp[5], "audio/zombies/chomping/Zombie_Chomp_08.mp3"},
-        {&sfx.hazards.electroBarrierImpact[1], "audio/hazards/Electro_Barrier_Impact_02.mp3"},
+/// The registry slots each preload step fills, with their files.
+struct PreloadGroup {
+    std::vector<std::pair<const SoundPtr*, const char*>> slots;
+};
+
+std::vector<PreloadGroup> preloadTable() {
+    auto& m = sfx.menu;
+    auto& b = sfx.brain;
+    auto& z = sfx.hazards;
+    return {
+        {{{&m.pause.touch01, "audio/menu/pause_pop.mp3"}}},
+        {{{&m.levelSelect.touch01, "audio/menu/Menu_Level_Touch_03.mp3"},
+          {&m.levelSelect.unlock, "audio/menu/Menu_Level_Unlock_03.mp3"}}},
+        {{{&m.theLab.purchase, "audio/menu/theLab/Lab_Purchase.mp3"},
+          {&m.theLab.touch01, "audio/menu/theLab/Lab_Touch_01.mp3"},
+          {&m.theLab.touch02, "audio/menu/theLab/Lab_Touch_02.mp3"},
+          {&m.theLab.squee, "audio/menu/squee.mp3"}}},
+        {{{&m.worldSelect.enterWorld[0], "audio/menu/worldSelect/Menu_World01_Touch.mp3"},
+          {&m.worldSelect.enterWorld[1], "audio/menu/worldSelect/Menu_World02_Touch.mp3"},
+          {&m.worldSelect.enterWorld[2], "audio/menu/worldSelect/Menu_World03_Touch.mp3"},
+          {&m.worldSelect.enterWorld[3], "audio/menu/worldSelect/Menu_World04_Touch.mp3"}}},
+        {{{&m.meatGrinder.cranking, "audio/menu/meatgrinder_01.mp3"}}},
+        {{{&m.meatGrinder.coins, "audio/menu/coins_Preloop_001.mp3"}}},
+        {{{&m.meatGrinder.stars[0], "audio/menu/star_01.mp3"},
+          {&m.meatGrinder.stars[1], "audio/menu/star_02.mp3"},
+          {&m.meatGrinder.stars[2], "audio/menu/star_03.mp3"}}},
+        {{{&sfx.breaking.glass[0], "audio/breaking/Glass_01.mp3"}, {&sfx.breaking.glass[1], "audio/breaking/Glass_02.mp3"}}},
+        {{{&sfx.breaking.metal[0], "audio/breaking/Metal_Trash_01.mp3"},
+          {&sfx.breaking.metal[1], "audio/breaking/Metal_Trash_02.mp3"}}},
+        {{{&sfx.breaking.snow, "audio/breaking/Snow_Poof_01.mp3"}}},
+        {{{&sfx.breaking.wood[0], "audio/breaking/Wood_01.mp3"}, {&sfx.breaking.wood[1], "audio/breaking/Wood_02.mp3"}}},
+        {{{&z.saw, "audio/hazards/BandSaw_01a.mp3"}}},
+        {{{&z.sawImpact, "audio/hazards/BandSaw_Impact_01.mp3"}}},
+        {{{&z.bumper, "audio/hazards/Bumper_Bounce_01.mp3"}}},
+        {{{&z.electroBarrier, "audio/hazards/Electro_Barrier_01.mp3"}}},
+        {{{&z.electroBarrierImpact[0], "audio/hazards/Electro_Barrier_Impact_01.mp3"},
+          {&z.electroBarrierImpact[1], "audio/hazards/Electro_Barrier_Impact_02.mp3"}}},
+        {{{&z.toxicBubble, "audio/hazards/Toxic_Bubble_01.mp3"}}},
+        {{{&z.toxicSizzle, "audio/hazards/Toxic_Sizzle_01.mp3"}}},
+        {{{&b.death[0], "audio/brain/Brain_Death_001.mp3"},
+          {&b.death[1], "audio/brain/Brain_Death_002.mp3"},
+          {&b.death[2], "audio/brain/Brain_Death_003.mp3"}}},
+        {{{&b.victory[0], "audio/brain/Brain_Taunt_003.mp3"},
+          {&b.victory[1], "audio/brain/Brain_Taunt_009.mp3"},
+          {&b.victory[2], "audio/brain/Brain_Taunt_010.mp3"},
+          {&b.victory[3], "audio/brain/Brain_Taunt_011.mp3"}}},
+        {{{&b.stretch[0], "audio/brain/Brain_Stretch_01.mp3"},
+          {&b.stretch[1], "audio/brain/Brain_Stretch_02.mp3"},
+          {&b.stretch[2], "audio/brain/Brain_Stretch_03.mp3"}}},
+        {{{&b.touch[0], "audio/brain/Brain_Touch_01.mp3"}, {&b.touch[1], "audio/brain/Brain_Touch_02.mp3"}}},
+        {{{&b.snap, "audio/brain/stretch_snap_02.mp3"}}},
+        {{{&b.ricochet, "audio/brain/Brain_Ricochet_01.mp3"}}},
+        {{{&b.rattle, "audio/brain/Brain_Maracas_01.mp3"}}},
+        {{{&sfx.zombies.dizzy, "audio/zombies/dizzy.mp3"}}},
+        {{{&sfx.zombies.chomp[0], "audio/zombies/chomping/Zombie_Chomp_03.mp3"},
+          {&sfx.zombies.chomp[1], "audio/zombies/chomping/Zombie_Chomp_04.mp3"},
+          {&sfx.zombies.chomp[2], "audio/zombies/chomping/Zombie_Chomp_05.mp3"},
+          {&sfx.zombies.chomp[3], "audio/zombies/chomping/Zombie_Chomp_06.mp3"},
+          {&sfx.zombies.chomp[4], "audio/zombies/chomping/Zombie_Chomp_07.mp3"},
+          {&sfx.zombies.chomp[5], "audio/zombies/chomping/Zombie_Chomp_08.mp3"}}},
     };
-    for (const auto& [slot, file] : checks)
-        if (fs::exists(h.runtime().files().resourcePath(file))) {
-            EXPECT_NE(*slot, nullptr) << file;
+}
+
+TEST_F(StartupTest, EachPreloadStepLoadsItsOwnGroupOfFiles) {
+    if (!fs::exists(h.runtime().files().resourcePath("audio/menu/pause_pop.mp3")))
+        GTEST_SKIP() << "the shared sounds are not baked into this build's assets";
+    launch();
+    // The lists have their full length from the start, so their slots can be
+    // watched filling step by step; the kinds' own branches stay empty.
+    sfx.menu.worldSelect.enterWorld.resize(4);
+    sfx.menu.meatGrinder.stars.resize(3);
+    sfx.breaking.glass.resize(2);
+    sfx.breaking.metal.resize(2);
+    sfx.breaking.wood.resize(2);
+    sfx.hazards.electroBarrierImpact.resize(2);
+    sfx.brain.death.resize(3);
+    sfx.brain.victory.resize(4);
+    sfx.brain.stretch.resize(3);
+    sfx.brain.touch.resize(2);
+    sfx.zombies.chomp.resize(6);
+    const auto table = preloadTable();
+    ASSERT_EQ(table.size(), static_cast<size_t>(SoundPreloader::kSteps));
+    for (size_t step = 0; step < table.size(); ++step) {
+        for (const auto& [slot, file] : table[step].slots) EXPECT_EQ(*slot, nullptr) << "early: " << file;
+        h.step();
+        for (const auto& [slot, file] : table[step].slots) {
+            ASSERT_NE(*slot, nullptr) << "step " << step + 1 << ": " << file;
+            EXPECT_EQ((*slot)->path(), file) << "step " << step + 1;
         }
+    }
+    EXPECT_EQ(sfx.zombies.chomp.size(), 6u);  // nothing loaded past the lists' ends
+    EXPECT_EQ(sfx.brain.victory.size(), 4u);
+    EXPECT_TRUE(sfx.zombies.normal.chase.empty());  // the kinds load their own per level
+    EXPECT_FALSE(h.logged("audio: cannot load sound"));
 }
 
 TEST_F(StartupTest, LoadClassesInitialisesCataloguesBeforeTheSave) {
@@ -131,6 +206,20 @@ TEST_F(StartupTest, LoadClassesInitialisesCataloguesBeforeTheSave) {
     EXPECT_EQ(bonusDB.size(), 8);
     EXPECT_EQ(savedData.bonusesOwned.size(), 8u);  // filled over the catalogue's range
     EXPECT_TRUE(savedData.level(1, 1)->unlocked);
+}
+
+TEST_F(StartupTest, StoredMutesOutlastTheLaunchVolumes) {
+    // The channel set-up comes before the save load, so the stored mutes win.
+    writeFile(docs(kSaveFileName), R"({"hatsOwned": [1, 19], "hatEquipped": 1, "hasRatedApp": false,
+        "sfxMuted": true, "musicMuted": true})");
+    launch();
+    h.step(SoundPreloader::kSteps + 1);
+    ASSERT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
+    for (int ch = 1; ch <= 32; ++ch) EXPECT_EQ(mixer->volume(ch), 0.0f) << ch;
+    const auto& lines = h.lines();
+    const auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    EXPECT_LT(at("loading classes..."), at("muting channel 2"));
+    EXPECT_LT(at("muting channel 1"), at("loaded classes at 0"));
 }
 
 TEST_F(StartupTest, LowMemoryIsHandledOnlyAfterTheHandOver) {
