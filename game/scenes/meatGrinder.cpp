@@ -491,9 +491,11 @@ void MeatGrinder::grinderTick() {
 
     if (complete_ && currentScore_ > 0) {
         currentScore_ = std::max(currentScore_ - 1, 0.0);
-        scoreLabel->setText("+" + formatNumber(std::floor(currentScore_ + 0.5)));
+        // Both readouts round the same way, so they always add up to the balance.
+        const double shown = std::floor(currentScore_ + 0.5);
+        scoreLabel->setText("+" + formatNumber(shown));
         placeCoinIcon();
-        scoreTotalReadout->setText(calc::addCommas(static_cast<double>(savedData.mulch) - std::floor(currentScore_)));
+        scoreTotalReadout->setText(calc::addCommas(static_cast<double>(savedData.mulch) - shown));
     }
 }
 
@@ -567,7 +569,7 @@ void MeatGrinder::completeGrinding() {
     auto& tw = eng::rt().tweens();
     tw.to(scoreLabel, {{eng::Property::Y, scoreLabel->y() - kLabelRise}}, ease(200));
     tw.to(scoreMulchIcon, {{eng::Property::Y, scoreMulchIcon->y() - kLabelRise}}, ease(200));
-    scoreTotalReadout->setText(calc::addCommas(static_cast<double>(savedData.mulch) - std::floor(currentScore_)));
+    scoreTotalReadout->setText(calc::addCommas(static_cast<double>(savedData.mulch) - std::floor(currentScore_ + 0.5)));
     scoreTotalReadout->setVisible(true);
     tw.to(scoreTotalReadout, {{eng::Property::Y, scoreTotalReadout->y() - kTotalRise}, {eng::Property::Alpha, 1}},
           ease(200));

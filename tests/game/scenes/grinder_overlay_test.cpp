@@ -114,8 +114,15 @@ TEST_F(GrinderTest, GroundPiecesAddTwiceTheirValueAndTheRewardIsCreditedOnceRoun
     EXPECT_EQ(savedFile()["mulch"], 1009);
     for (const DebrisPiece& p : debris) EXPECT_FALSE(p.displayObject->isVisible());
 
-    // The readouts count over: the reward down to 0, the total up to the balance.
-    h.step(20);
+    // The readouts count over: the reward down to 0, the total up to the
+    // balance, the two always adding up to it (9.5 left shows as "+10").
+    for (int i = 0; i < 20; ++i) {
+        const int reward = std::stoi(g.scoreLabel->text().substr(1));
+        std::string total = g.scoreTotalReadout->text();
+        std::erase(total, ',');
+        EXPECT_EQ(reward + std::stoi(total), 1009) << g.scoreLabel->text() << " " << g.scoreTotalReadout->text();
+        h.step();
+    }
     EXPECT_EQ(g.getMulchReward(), 0);
     EXPECT_EQ(g.scoreLabel->text(), "+0");
     EXPECT_EQ(g.scoreTotalReadout->text(), "1,009");
