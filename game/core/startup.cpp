@@ -1,4 +1,3 @@
-#include "game/art/imageSheets.h"
 #include "game/core/startup.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "engine/display/factories.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/timers.h"
+#include "game/art/imageSheets.h"
 #include "game/catalogues/bonusDB.h"
 #include "game/catalogues/hatDB.h"
 #include "game/core/audio.h"
