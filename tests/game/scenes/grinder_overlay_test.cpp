@@ -90,6 +90,18 @@ TEST_F(GrinderTest, EnteringRecordsTheWinAndSaves) {
     }
 }
 
+TEST_F(GrinderTest, TheCreditsLevelHasNoProgressEntrySoOnlyTheOtherRecordsAreMade) {
+    savedData.hatEquipped = hatIds::wizardHat;
+    starsDiscovered = 3;
+    const nlohmann::json before = toJson(savedData)["levelData"];
+    grind({{"world", 1}, {"level", 0}, {"score", 0}, {"hats", {36}}});
+    EXPECT_EQ(savedData.nextLevel, (LevelRef{1, 1}));
+    EXPECT_TRUE(isHatOwned(36));
+    EXPECT_TRUE(h.logged("awarding 3 stars"));
+    EXPECT_EQ(savedFile()["nextLevel"]["level"], 1);
+    EXPECT_EQ(toJson(savedData)["levelData"], before);  // no level's score or hats written
+}
+
 TEST_F(GrinderTest, GroundPiecesAddTwiceTheirValueAndTheRewardIsCreditedOnceRoundedDown) {
     savedData.level(1, 2)->unlocked = true;
     LevelState& level = open(1, 2);
