@@ -374,6 +374,7 @@ TEST_F(LevelHookTest, HostileBrainsKillFiresTheHookOnceAndChefHatsPiecesCountInT
     brain->body()->setLinearVelocity(1500 * dx / std::hypot(dx, dy), 1500 * dy / std::hypot(dx, dy));
     for (int i = 0; i < 30 && !near->isDead; ++i) h.step();
     ASSERT_TRUE(near->isDead);
+    EXPECT_TRUE(brain->hostile);
     h.step(30);  // a dead zombie's later ticks fire nothing
     EXPECT_EQ(count("ChefHat: chop chop chop"), 1);
     EXPECT_EQ(zombiesAlive, 1);
