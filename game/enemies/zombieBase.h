@@ -56,9 +56,9 @@ inline constexpr double kDebrisAngularDamping = 4.0;
 inline constexpr double kDebrisPushFactor = 0.03;
 /// The impulse lands this far (whole points, either way) off the centre.
 inline constexpr int kDebrisPushJitter = 10;
-/// A limb-or-guts debris roll: 1 to 3 one of the kind's three limbs, 4 to 8
-/// guts frames 1 to 5.
-inline constexpr int kLimbOrGutsRoll = 8;
+/// A limb-or-guts debris roll: 1 to 3 one of the kind's three limbs, 4 to 9
+/// guts frames 1 to 6.
+inline constexpr int kLimbOrGutsRoll = 9;
 /// The Cold Snap's tint of a zombie sprite.
 inline constexpr double kColdSnapTintR = 128.0 / 255.0, kColdSnapTintG = 128.0 / 255.0, kColdSnapTintB = 1.0;
 

@@ -1,6 +1,9 @@
 // The four kinds against the brain on real physics: the hostile brain's
 // blows, the bumper's impact, shove and sling slow-down, the tenderizer's
 // swing, and the scared zombie's flight and refuges.
+#include <functional>
+#include <set>
+
 #include "enemy_fixture.h"
 #include "game/catalogues/hatDB.h"
 #include "game/enemies/fleeZone.h"
@@ -263,6 +266,44 @@ TEST_F(KindsTest, ALoadedFleeZoneKeepsItsRadiusAndHalvesItsCentre) {
     EXPECT_EQ(zone->y, 50);
     EXPECT_EQ(zone->radius, 50);
     EXPECT_EQ(zone->displayObject, nullptr);
+}
+
+TEST_F(KindsTest, EachKindsDebrisDrawsFromItsThreeLimbsAndItsShareOfTheGuts) {
+    // Pieces are told apart by their box, the untrimmed size of their frame
+    // (every limb and guts frame has its own).
+    arena();
+    struct Case {
+        std::function<ZombieBasePtr()> make;
+        const char* sheet;
+        std::vector<std::string> limbs;
+        int gutsFrames;
+    };
+    const Case cases[] = {
+        {[] { return NormalZombie::create(200, 200); }, "art.zombies.normal", {"normal_arm", "normal_head", "normal_leg"}, 8},
+        {[] { return BumperZombie::create(200, 200); }, "art.zombies.bumper", {"fat_arm", "fat_head", "fat_leg"}, 6},
+        {[] { return ScaredZombie::create(200, 200); }, "art.zombies.runner", {"runner_arm", "runner_head", "runner_leg"}, 6},
+        {[] { return TenderizerZombie::create(200, 200); }, "art.zombies.tenderizer",
+         {"tenderizer_arm", "tenderizer_head", "tenderizer_stash"}, 6},
+    };
+    using Box = std::pair<double, double>;
+    auto boxOf = [](const eng::SheetPtr& sheet, int frame) {
+        eng::ImagePtr i = eng::display::newSheetImage(nullptr, sheet, frame);
+        return Box{i->width(), i->height()};
+    };
+    const eng::SheetPtr guts = zombieSheet("art.zombies.guts");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        const eng::SheetPtr own = zombieSheet(c.sheet);
+        std::set<Box> expected;
+        for (const std::string& limb : c.limbs) expected.insert(boxOf(own, frameOf(own, limb)));
+        for (int g = 1; g <= c.gutsFrames; ++g) expected.insert(boxOf(guts, g));
+        ZombieBasePtr z = c.make();
+        debris.clear();
+        for (int i = 0; i < 400; ++i) z->createDebris();
+        std::set<Box> seen;
+        for (const DebrisPiece& d : debris) seen.insert({d.displayObject->width(), d.displayObject->height()});
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_F(KindsTest, SoundsLoadOnceAndUnloadWithTheirExactFiles) {
