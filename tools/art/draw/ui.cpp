@@ -146,9 +146,12 @@ void bonusIcon(cairo_t* cr, double w, double h, const std::string& icon) {
 
 void grinderBody(cairo_t* cr, double w, double h) {
     // A hand-cranked meat grinder: hopper on top, barrel, outlet on the left.
-    polygon(cr, {w * 0.25, 4, w * 0.85, 4, w * 0.7, h * 0.35, w * 0.4, h * 0.35});
+    // The hopper stands over the right of the barrel, under the column in
+    // which the grinder screen drops the debris and in front of the hopper's
+    // rear wall ("meat_grinder_Back"), which that screen sets up there.
+    polygon(cr, {w * 0.41, 4, w * 0.98, 4, w * 0.84, h * 0.35, w * 0.55, h * 0.35});
     shaded(cr, hex(0xa9b4bf), 1.8, 10);
-    ellipse(cr, w * 0.55, 6, w * 0.3, 5);
+    ellipse(cr, w * 0.695, 6, w * 0.28, 5);
     flat(cr, hex(0x3a3a40), 1.6);
     roundedRect(cr, w * 0.12, h * 0.32, w * 0.76, h * 0.34, 22);
     shaded(cr, hex(0xb7c0c8), 1.8, 12);
@@ -397,9 +400,11 @@ void addUiPainters(PainterTable& t) {
             ellipse(cr, bx + i * 4 - 2, yy + 2, 2 + i, 2 + i);
             stroke(cr, 1, hex(0xffffff), 0.9);
         }
+        // The words stand right of the spot where the menus seat Toady, an
+        // eighth of the width left of the middle, so he never covers them.
         TextStyle st;
         st.outlineWidth = 2.5;
-        drawText(cr, "The Lab", w / 2 + 10, h / 2 - 2, w * 0.6, h * 0.5, st);
+        drawText(cr, "The Lab", w * 0.75, h / 2 - 2, w * 0.42, h * 0.5, st);
     };
     t["toady"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
         // Toady licks his eye: the tongue reaches higher over four frames.
@@ -495,6 +500,14 @@ void addUiPainters(PainterTable& t) {
             shaded(cr, hex(0xb7c0c8), 1.4, 3);
             roundedRect(cr, 92, h / 2 - 13, 24, 26, 10);
             shaded(cr, hex(0xc0392b), 1.5, 5);
+        } else if (part == "back") {
+            // The hopper's rear wall, seen over its front rim: a metal lip
+            // with the dark inside below it, behind the falling debris.
+            ellipse(cr, w / 2, h * 0.62, w / 2 - 2, h * 0.55);
+            shaded(cr, hex(0x8a96a0), 1.6, 6);
+            ellipse(cr, w / 2, h * 0.72, w / 2 - 8, h * 0.42);
+            setColor(cr, hex(0x3a3a40));
+            cairo_fill(cr);
         } else {
             grinderBody(cr, w, h);
         }
