@@ -42,6 +42,14 @@ void FloorZone::build(const std::shared_ptr<FloorZone>& zone, const ZoneLook& lo
     listen(zone, rect);
 }
 
+FloorZone::BrainContact FloorZone::brainContact(const eng::physics::CollisionEvent& event) {
+    if (!isBrain(event)) return BrainContact::None;
+    const bool began = event.phase == eng::physics::CollisionPhase::Began;
+    if (began == brainInside_) return BrainContact::None;
+    brainInside_ = began;
+    return began ? BrainContact::Entered : BrainContact::Left;
+}
+
 void FloorZone::carryOutPending(bool& onThisKind, double linearDamping, double angularDamping) {
     if (readyToApplyPhysics) {
         readyToApplyPhysics = false;

@@ -46,6 +46,16 @@ public:
     std::vector<eng::ObjectPtr> tiles;
 
 protected:
+    /// What a contact report of the brain means to this zone.
+    enum class BrainContact { None, Entered, Left };
+    /// Reads a contact report as the brain entering or leaving the zone.
+    /// A zone's rebuild replaces the brain's body without an end being
+    /// reported, and the new body, already over every zone the old one was
+    /// on, reports a beginning of its own: that is no new entry, so a brain
+    /// moved out of one of two overlapping zones stays off the other until it
+    /// leaves it and enters again.
+    BrainContact brainContact(const eng::physics::CollisionEvent& event);
+
     /// The rectangle with its sensor body and the clipped tile grid, both in
     /// the background layer; the names; the listener.
     static void build(const std::shared_ptr<FloorZone>& zone, const ZoneLook& look, double x, double y, double w,
@@ -65,6 +75,10 @@ protected:
     /// Rebuilds the brain's body with the given friction and dampings,
     /// keeping its velocity (one procedure for swaps and reverts).
     void rebuildBrainBody(double friction, double linearDamping, double angularDamping) const;
+
+private:
+    /// Whether the brain's contact with this zone has begun and not ended.
+    bool brainInside_ = false;
 };
 
 }  // namespace game::worldObjects

@@ -18,8 +18,9 @@ std::shared_ptr<IceSheet> IceSheet::create(LevelState& level, double x, double y
 }
 
 void IceSheet::handleCollision(const eng::physics::CollisionEvent& event) {
-    if (!isBrain(event)) return;
-    const bool began = event.phase == eng::physics::CollisionPhase::Began;
+    const BrainContact contact = brainContact(event);
+    if (contact == BrainContact::None) return;
+    const bool began = contact == BrainContact::Entered;
     readyToApplyPhysics = began;
     readyToRevertPhysics = !began;
 }

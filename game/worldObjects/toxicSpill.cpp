@@ -25,8 +25,9 @@ std::shared_ptr<ToxicSpill> ToxicSpill::create(LevelState& level, double x, doub
 }
 
 void ToxicSpill::handleCollision(const eng::physics::CollisionEvent& event) {
-    if (!isBrain(event) || !brain) return;
-    if (event.phase == eng::physics::CollisionPhase::Began) {
+    const BrainContact contact = brainContact(event);
+    if (contact == BrainContact::None || !brain) return;
+    if (contact == BrainContact::Entered) {
         readyToApplyPhysics = true;
         readyToRevertPhysics = false;
     } else {

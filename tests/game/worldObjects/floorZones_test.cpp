@@ -154,6 +154,39 @@ TEST_F(FloorZoneTest, NoSwapWhileMarkedOnTheOtherKind) {
     expectNormalBody();
 }
 
+TEST_F(FloorZoneTest, OutOfOneOfTwoOverlappingZonesTheBrainIsOnNeitherUntilItEntersAgain) {
+    arena();
+    struct Case { const char* type; bool* mark; };
+    const Case cases[] = {{"iceSheet", &brain->isOnIce}, {"toxicSpill", &brain->isOnToxicSpill}};
+    double y = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        zone<FloorZone>(c.type, 1000, y, 200, 200);
+        zone<FloorZone>(c.type, 1150, y, 200, 200);
+        brain->displayObject->setPosition(950, y);
+        brain->body()->setLinearVelocity(0, 0);
+        stepUntil([&] { return *c.mark; });
+        ASSERT_TRUE(*c.mark);
+        brain->displayObject->setPosition(1075, y);  // over both
+        h.step(10);
+        // Off the first: its revert's new body, already over the second,
+        // is no new entry there.
+        brain->displayObject->setPosition(1200, y);
+        const double hp = brain->hp;
+        h.stepMillis(1500);
+        EXPECT_FALSE(*c.mark);
+        expectNormalBody();
+        EXPECT_DOUBLE_EQ(brain->hp, hp);
+        // Out and back in: on it again.
+        brain->displayObject->setPosition(1400, y);
+        h.step(3);
+        brain->displayObject->setPosition(1200, y);
+        stepUntil([&] { return *c.mark; });
+        EXPECT_TRUE(*c.mark);
+        y += 600;
+    }
+}
+
 TEST_F(FloorZoneTest, SpillsBubbleOnTheirOwnBeatOnlyWhileTheBrainIsOffThem) {
     LevelState& level = arena();
     zone<ToxicSpill>("toxicSpill", 1500, 1500, 100, 100);
@@ -197,3 +230,4 @@ TEST_F(FloorZoneTest, ZonesLeaveZombiesAndDebrisAlone) {
 
 }  // namespace
 }  // namespace game::testing
+
