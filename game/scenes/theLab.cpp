@@ -286,7 +286,8 @@ void TheLab::gotoPreviousScene() {
     eng::SceneOptions o;
     o.effect = eng::SceneEffect::SlideDown;
     o.time = kBackSlideMs;
-    if (returnScene_ == "levelSelectMenu") o.params = {{"world", previousWorld_ > 0 ? previousWorld_ : 1}};
+    // Without a world the grid shows world 1 and says its parameters lacked one.
+    if (returnScene_ == "levelSelectMenu" && previousWorld_ > 0) o.params = {{"world", previousWorld_}};
     brainFill_ = hatFill_ = 0;
     if (brainPreview_) brainPreview_->setFillGray(1);
     if (hatPreview_) hatPreview_->setFillGray(1);

@@ -240,6 +240,12 @@ TEST_F(LabTest, BackReturnsToTheOpenerAndTheLabGoes) {
     currentLab()->gotoPreviousScene();
     h.stepMillis(300);
     EXPECT_EQ(scenes().currentSceneName(), "worldSelectMenu");
+
+    go(kLabScene, {{"from", "levelSelectMenu"}});  // no world: the grid is told none
+    h.step(8);
+    currentLab()->gotoPreviousScene();
+    h.stepMillis(300);
+    EXPECT_FALSE(openedAs("levelSelectMenu").back().params.contains("world"));
 }
 
 } // namespace
