@@ -123,7 +123,7 @@ struct DebrisPiece {
 };
 
 /// How the loader makes a world actor of one kind from its (already halved)
-/// record. A kind may return null (the lamp post keeps no instance).
+/// record. A kind may return null, and the loader then keeps no instance.
 using ActorCreateFn = std::function<WorldActorPtr(const ActorRecord& record)>;
 
 /// How the loader makes a zombie of one kind. `insertAt` 0 puts its images on
