@@ -97,10 +97,12 @@ void addHazardPainters(PainterTable& t) {
         bolts(cr, 1, h / 2, w - 1, h / 2, step * 5 + 1, h * 0.18, 0.7);
     };
     t["saw"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
-        // The half of a blade that sticks out of its groove, turning.
+        // The half of a blade that sticks out of its groove, turning. The
+        // groove and the body's flat edge are on the right (the mounted
+        // side), so the blade bulges out to the left.
         int step = argInt(a, "step", 1);
         double r = std::min(w - 3, h / 2 - 2);
-        double cx = 2, cy = h / 2;
+        double cx = w - 2, cy = h / 2;
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_clip(cr);
         const int teeth = 16;
