@@ -503,9 +503,9 @@ void addUiPainters(PainterTable& t) {
         } else if (part == "back") {
             // The hopper's rear wall, seen over its front rim: a metal lip
             // with the dark inside below it, behind the falling debris.
-            ellipse(cr, w / 2, h * 0.62, w / 2 - 2, h * 0.55);
+            ellipse(cr, w / 2, h * 0.8, w / 2 - 7, h * 0.7);
             shaded(cr, hex(0x8a96a0), 1.6, 6);
-            ellipse(cr, w / 2, h * 0.72, w / 2 - 8, h * 0.42);
+            ellipse(cr, w / 2, h * 0.88, w / 2 - 13, h * 0.62);
             setColor(cr, hex(0x3a3a40));
             cairo_fill(cr);
         } else {
