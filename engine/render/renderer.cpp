@@ -15,20 +15,12 @@ void unregisterRenderer(SDL_Renderer* r);
 
 namespace {
 
-// Screen blending: result = src + dst * (1 - src). Renderers that cannot do
-// custom blending (the software one) fall back to additive, the nearest look.
-SDL_BlendMode pickScreenMode(SDL_Renderer* r) {
-    const SDL_BlendMode screen = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
-        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-    SDL_Texture* probe = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    bool ok = false;
-    if (probe) {
-        ok = SDL_SetTextureBlendMode(probe, screen) == 0;
-        SDL_DestroyTexture(probe);
-    }
-    return ok ? screen : SDL_BLENDMODE_ADD;
-}
+// Screen blending weighted by alpha, d + s*a*(1 - d), needs a destination
+// factor of (1 - s*a), which SDL's blend factors cannot express for straight
+// alpha: (1 - s) alone turns the transparent edges of a screened image black.
+// The GPU path therefore uses additive, the nearest look that keeps
+// transparent pixels transparent; the software rasteriser screens exactly.
+SDL_BlendMode pickScreenMode(SDL_Renderer*) { return SDL_BLENDMODE_ADD; }
 
 } // namespace
 

@@ -102,10 +102,11 @@ inline void drawSpan(uint32_t* dst, int n, Walk w, uint32_t tr, uint32_t tg, uin
             g = std::min(255u, dg + mul8(sg, sa));
             b = std::min(255u, db + mul8(sb, sa));
             a = da;
-        } else {  // Screen
-            r = div255(sr * sa + dr * (255 - sr));
-            g = div255(sg * sa + dg * (255 - sg));
-            b = div255(sb * sa + db * (255 - sb));
+        } else {  // Screen, weighted by the source's alpha: d + s*a*(1 - d)
+            const uint32_t pr = mul8(sr, sa), pg = mul8(sg, sa), pb = mul8(sb, sa);
+            r = pr + div255(dr * (255 - pr));
+            g = pg + div255(dg * (255 - pg));
+            b = pb + div255(db * (255 - pb));
             a = da;
         }
         dst[i] = (a << 24) | (r << 16) | (g << 8) | b;

@@ -151,8 +151,8 @@ TEST(SoftRaster, BlendModesComposeAsOnTheGpu) {
         {BlendMode::Normal, 0.5f, 128},
         {BlendMode::Add, 1.0f, 255},
         {BlendMode::Add, 0.5f, 192},
-        {BlendMode::Screen, 1.0f, 191},   // s*a + d*(1-s) = .5 + .25
-        {BlendMode::Screen, 0.5f, 128},   // .25 + .25
+        {BlendMode::Screen, 1.0f, 191},   // d + s*a*(1-d) = .5 + .25
+        {BlendMode::Screen, 0.5f, 159},   // .5 + .25*.5
     };
     for (const Case& c : cases) {
         Harness h(1, 320, 480);
@@ -230,6 +230,22 @@ TEST(SoftRaster, UnscaledImagesCopyEachTexelOnceAndBlendSeeThroughOnes) {
 // Draws whose every vertex lies outside the output or the clip are dropped
 // before any pixel work, on our path and on SDL's; anything reaching a pixel
 // still draws.
+// A screened image's nearly see-through white edges must leave what lies beneath,
+// not darken it (the clouds of the world carousel have such edges).
+TEST(SoftRaster, ScreenLeavesSeeThroughTexelsAlone) {
+    Harness h(1, 320, 480);
+    testimg::solidPng(h.documentsDir() + "/clear.png", 20, 20, 0x10ffffff);  // white at alpha 16
+    display::newRect(nullptr, 160, 240, 320, 480)->setFillGray(0.5f);
+    auto img = display::newImage(nullptr, h.documentsDir() + "/clear.png");
+    img->setPosition(100, 100);
+    img->setBlendMode(BlendMode::Screen);
+    SDL_Surface* s = h.renderPixels();
+    ASSERT_TRUE(s);
+    // .5 + (16/255)(1 - .5): a touch lighter, never darker.
+    EXPECT_NEAR(int(Harness::pixel(s, 100, 100) & 0xff), 136, 2);
+    SDL_FreeSurface(s);
+}
+
 TEST(SoftRaster, WhollyOffScreenDrawsAreSkippedAndEdgeOnesKept) {
     struct Case {
         const char* what;
