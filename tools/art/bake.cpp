@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -36,13 +37,25 @@ SurfacePtr makeSurface(int w, int h) {
                       &cairo_surface_destroy);
 }
 
-// Draws a picture of shown size w by h at `scale` pixels per point.
+// Draws a picture of shown size w by h at `scale` pixels per point. With a
+// turn of -90 or 90 degrees the painter draws upright in the h by w box and the
+// picture is laid on its side: the brain and the hats are stored with their
+// tops to the left, since the game turns them by a quarter wherever it shows them.
 SurfacePtr render(const std::string& painter, const nlohmann::json& args, int w, int h, int scale,
-                  const std::string& what) {
+                  const std::string& what, int turn = 0) {
+    if (turn != 0 && turn != 90 && turn != -90)
+        throw std::runtime_error(what + ": a turn must be -90, 0 or 90 degrees");
     SurfacePtr s = makeSurface(w * scale, h * scale);
     cairo_t* cr = cairo_create(s.get());
     cairo_scale(cr, scale, scale);
-    bool known = artdraw::paint(cr, painter, w, h, args);
+    int pw = w, ph = h;
+    if (turn != 0) {
+        cairo_translate(cr, w / 2.0, h / 2.0);
+        cairo_rotate(cr, turn * M_PI / 180.0);
+        cairo_translate(cr, -h / 2.0, -w / 2.0);
+        std::swap(pw, ph);
+    }
+    bool known = artdraw::paint(cr, painter, pw, ph, args);
     cairo_destroy(cr);
     if (!known) throw std::runtime_error(what + ": no painter named \"" + painter + "\"");
     cairo_surface_flush(s.get());
@@ -191,8 +204,9 @@ void bakeAtlas(const nlohmann::json& atlas, const std::string& outDir) {
         const std::string what = mod + " frame \"" + fr.name + "\"";
         nlohmann::json args = f.value("args", nlohmann::json::object());
         std::string painter = f.at("draw");
-        fr.one = render(painter, args, fr.w, fr.h, 1, what);
-        fr.two = render(painter, args, fr.w, fr.h, 2, what);
+        const int turn = f.value("turn", atlas.value("turn", 0));
+        fr.one = render(painter, args, fr.w, fr.h, 1, what, turn);
+        fr.two = render(painter, args, fr.w, fr.h, 2, what, turn);
         fr.stored = fr.trim ? opaqueBounds(fr.one.get()) : Box{0, 0, fr.w, fr.h};
         frames.push_back(std::move(fr));
     }

@@ -699,9 +699,7 @@ void addUiPainters(PainterTable& t) {
         cairo_fill(cr);
         roundedRect(cr, 2, 2, w - 4, h - 4, 8);
         shaded(cr, open ? hex(0x4a5a66) : hex(0x3e4c56), 1.4, 6);
-        roundedRect(cr, 8, 6, 34, 34, 6);
-        setColor(cr, hex(0x1e262b), 0.6);
-        cairo_fill(cr);
+        // No slot behind the thumbnail: each item's own offset places it.
         if (open) {
             cairo_move_to(cr, 50, 46);
             cairo_line_to(cr, w - 10, 46);
