@@ -8,9 +8,19 @@ Letterbox Letterbox::compute(int w, int h) {
     Letterbox b;
     b.pixelWidth = std::max(1, w);
     b.pixelHeight = std::max(1, h);
-    b.scale = std::min(b.pixelWidth / kContentWidth, b.pixelHeight / kContentHeight);
-    b.offsetX = (b.pixelWidth - kContentWidth * b.scale) / 2.0;
-    b.offsetY = (b.pixelHeight - kContentHeight * b.scale) / 2.0;
+    const double sx = b.pixelWidth / kContentWidth, sy = b.pixelHeight / kContentHeight;
+    // The axis that fixes the scale has no bar at all, and the other bar is
+    // worked out from whole pixel counts: as differences of scaled sizes both
+    // would carry specks (2.7e-14 at 800 by 1000) that the game reads as bars.
+    if (sx <= sy) {
+        b.scale = sx;
+        b.marginY = std::max(0.0, (b.pixelHeight * kContentWidth / b.pixelWidth - kContentHeight) / 2.0);
+        b.offsetY = b.marginY * b.scale;
+    } else {
+        b.scale = sy;
+        b.marginX = std::max(0.0, (b.pixelWidth * kContentHeight / b.pixelHeight - kContentWidth) / 2.0);
+        b.offsetX = b.marginX * b.scale;
+    }
     return b;
 }
 

@@ -16,13 +16,15 @@ struct Letterbox {
     double scale = 2.0;    ///< content point to pixel
     double offsetX = 0.0;  ///< pixels from the window's left edge to content x 0
     double offsetY = 0.0;
+    double marginX = 0.0;  ///< bar width in content points (offsetX / scale)
+    double marginY = 0.0;
 
     /// Pure: the letterbox of a window of w by h pixels (sizes < 1 count as 1).
     static Letterbox compute(int w, int h);
 
     /// Content x of the screen's left edge (<= 0: minus the bar width).
-    double originX() const { return -offsetX / scale; }
-    double originY() const { return -offsetY / scale; }
+    double originX() const { return marginX == 0 ? 0.0 : -marginX; }  // never -0
+    double originY() const { return marginY == 0 ? 0.0 : -marginY; }
     /// "@2x" when content is drawn at twice its size or more, else "".
     std::string imageSuffix() const { return scale >= 2.0 ? "@2x" : ""; }
 };

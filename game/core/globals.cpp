@@ -14,21 +14,12 @@ double screenW = 320, screenH = 480;
 double screenOX = 0, screenOY = 0;
 double halfW = 160, halfH = 240;
 
-namespace {
-/// The letterbox arithmetic leaves specks like 2.7e-14 where the margin is
-/// 0; a positive origin would put the screen's corner inside the content.
-double snapMetric(double v) {
-    const double r = std::round(v * 1e6) / 1e6;
-    return r == 0 ? 0 : r;
-}
-} // namespace
-
 void setScreenMetrics() {
     const eng::Screen& s = eng::rt().screen();
     screenW = s.contentWidth();
     screenH = s.contentHeight();
-    screenOX = std::min(0.0, snapMetric(s.originX()));
-    screenOY = std::min(0.0, snapMetric(s.originY()));
+    screenOX = s.originX();
+    screenOY = s.originY();
     halfW = screenW * 0.5;
     halfH = screenH * 0.5;
 }

@@ -2,6 +2,9 @@
 
 #include "engine/core/screen.h"
 
+#include <cmath>
+#include <utility>
+
 using eng::Letterbox;
 
 struct BoxCase {
@@ -34,6 +37,19 @@ TEST(Letterbox, TableOfWindows) {
         EXPECT_NEAR(b.offsetX * 2 + 320 * b.scale, c.w, 1e-6);
         EXPECT_NEAR(b.offsetY * 2 + 480 * b.scale, c.h, 1e-6);
     }
+}
+
+// The axis that sets the scale has no margin, exactly: the game compares the
+// origin with 0 and lays its HUD from it.
+TEST(Letterbox, AxisWithoutMarginIsExactlyZero) {
+    for (auto [w, h] : {std::pair{800, 1000}, std::pair{1000, 800}, std::pair{333, 777}, std::pair{1366, 768}}) {
+        const Letterbox b = Letterbox::compute(w, h);
+        EXPECT_TRUE(b.originX() == 0 || b.originY() == 0) << w << "x" << h;
+        EXPECT_FALSE(std::signbit(b.originX()) && b.originX() == 0) << "no -0";
+        EXPECT_FALSE(std::signbit(b.originY()) && b.originY() == 0) << "no -0";
+    }
+    // Whole bars stay whole: 800 by 1000 shows 384 content points across.
+    EXPECT_EQ(Letterbox::compute(800, 1000).originX(), -32.0);
 }
 
 TEST(Letterbox, DegenerateSizesDoNotDivideByZero) {
