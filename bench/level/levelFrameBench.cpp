@@ -40,11 +40,8 @@ std::string writeFixture() {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-    // 1: an extra draw after the step; once the renderer exists the step
-    // draws the frame itself too, so this is two draws a frame. 2: the
-    // renderer is made up front and only the step draws: one drawn frame.
-    const bool draw = state.range(0) == 1;
-    const bool drawOnce = state.range(0) == 2;
+    // 1: the renderer is made up front, so each step draws its frame too.
+    const bool drawn = state.range(0) == 1;
     eng::testing::Harness h{3};
     game::setScreenMetrics();
     game::savedData = game::builtInDefaults();
@@ -69,27 +66,23 @@ void BM_LevelFrame(benchmark::State& state) {
     o.params = {{"world", 1}, {"level", 2}};
     eng::rt().scenes().gotoScene("level", o);
     h.step();
-    if (drawOnce) h.runtime().renderer();
+    if (drawn) h.runtime().renderer();
     int n = 0;
     for (auto _ : state) {
         if (n++ % 60 == 0) game::brain->body()->applyLinearImpulse(150, 200);  // keep it moving and bouncing
         h.step();
-        if (draw) h.runtime().draw();
     }
-    if (draw || drawOnce) {
+    if (drawn) {
         const eng::Renderer& r = h.runtime().renderer();
         state.counters["softQuads"] = r.softQuadsLastFrame();
         state.counters["sdlBatches"] = r.batchesLastFrame();
         state.counters["culled"] = r.culledLastFrame();
     }
-    state.SetLabel(draw       ? "brain, 4 walls, 200 actors, drawn"
-                   : drawOnce ? "brain, 4 walls, 200 actors, drawn once"
-                              : "brain, 4 walls, 200 actors, not drawn");
+    state.SetLabel(drawn ? "brain, 4 walls, 200 actors, drawn" : "brain, 4 walls, 200 actors, not drawn");
     game::actorKinds().clear();
 }
-// Argument 1: the frame is drawn as well (twice, see above); 2: drawn once;
-// 0: loop and physics alone.
-BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+// Argument 1: the frame is drawn as well; 0: loop and physics alone.
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

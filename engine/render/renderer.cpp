@@ -13,17 +13,6 @@ uint64_t registerRenderer(SDL_Renderer* r);
 void unregisterRenderer(SDL_Renderer* r);
 } // namespace detail
 
-namespace {
-
-// Screen blending weighted by alpha, d + s*a*(1 - d), needs a destination
-// factor of (1 - s*a), which SDL's blend factors cannot express for straight
-// alpha: (1 - s) alone turns the transparent edges of a screened image black.
-// The GPU path therefore uses additive, the nearest look that keeps
-// transparent pixels transparent; the software rasteriser screens exactly.
-SDL_BlendMode pickScreenMode(SDL_Renderer*) { return SDL_BLENDMODE_ADD; }
-
-} // namespace
-
 std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->width_ = std::max(1, w);
@@ -39,7 +28,6 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
         return r;
     }
     detail::registerRenderer(r->renderer_);
-    r->screenMode_ = pickScreenMode(r->renderer_);
     r->isSoftware_ = true;
     return r;
 }
@@ -54,7 +42,6 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
         return nullptr;
     }
     detail::registerRenderer(r->renderer_);
-    r->screenMode_ = pickScreenMode(r->renderer_);
     SDL_RendererInfo info;
     r->isSoftware_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     r->refreshSize();
@@ -170,7 +157,7 @@ void Renderer::flush() {
         return;
     }
     const SDL_BlendMode mode = batchBlend_ == BlendMode::Add      ? SDL_BLENDMODE_ADD
-                               : batchBlend_ == BlendMode::Screen ? screenMode_
+                               : batchBlend_ == BlendMode::Screen ? kScreenOnSdl
                                                                   : SDL_BLENDMODE_BLEND;
     SDL_Texture* sdlTex = nullptr;
     if (batchTex_) {

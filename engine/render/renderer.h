@@ -111,7 +111,12 @@ private:
     bool softRaster_ = true;
     bool isSoftware_ = false;     ///< the SDL renderer is the software one
     bool sdlPending_ = false;     ///< SDL may hold drawing not yet in the pixels
-    SDL_BlendMode screenMode_ = SDL_BLENDMODE_ADD;
+    /// Screen blending weighted by alpha, d + s*a*(1 - d), needs a destination
+    /// factor of (1 - s*a), which SDL's blend factors cannot express for
+    /// straight alpha ((1 - s) alone turns see-through edges black). SDL's own
+    /// paths use additive, the nearest look that keeps see-through pixels
+    /// see-through; our software rasteriser screens exactly.
+    static constexpr SDL_BlendMode kScreenOnSdl = SDL_BLENDMODE_ADD;
 };
 
 } // namespace eng
