@@ -28,4 +28,4 @@ if [[ -n "${CRANIDOO_CMAKE_ARGS:-}" ]]; then
   cmake_args+=("${extra[@]}")
 fi
 cmake "${cmake_args[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${CRANIDOO_JOBS:-$(nproc)}"

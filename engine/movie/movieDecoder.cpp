@@ -165,11 +165,12 @@ bool MovieDecoder::readSound(std::vector<int16_t>& samples) {
         ctx, [](AVCodecContext* c) { avcodec_free_context(&c); });
 
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    AVChannelLayout inLayout;
+    // Zeroed first: av_channel_layout_copy frees whatever the destination already holds.
+    AVChannelLayout inLayout{};
     if (ctx->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || ctx->ch_layout.nb_channels <= 0)
         av_channel_layout_default(&inLayout, ctx->ch_layout.nb_channels > 0 ? ctx->ch_layout.nb_channels : 2);
-    else
-        av_channel_layout_copy(&inLayout, &ctx->ch_layout);
+    else if (av_channel_layout_copy(&inLayout, &ctx->ch_layout) < 0)
+        return false;
     SwrContext* swr = nullptr;
     int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &inLayout, ctx->sample_fmt,
                                  ctx->sample_rate, 0, nullptr);

@@ -1,8 +1,14 @@
 #include "engine/testing/harness.h"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/render/renderer.h"
 
@@ -10,17 +16,43 @@ namespace fs = std::filesystem;
 
 namespace eng::testing {
 
+namespace {
+constexpr const char* kFolderPrefix = "cranidoo-test-";
+
+/// A test that crashed never ran its destructor: its folder, named after its
+/// process, is removed by the next harness once that process is gone.
+void removeFoldersOfDeadTests(const fs::path& tmp) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(tmp, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0) continue;
+        const std::string rest = name.substr(std::char_traits<char>::length(kFolderPrefix));
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos) continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+} // namespace
+
 Harness::Harness(uint32_t seed, int pixelW, int pixelH) {
-    char tmpl[] = "/tmp/cranidoo-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    docs_ = dir ? dir : "/tmp";
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    removeFoldersOfDeadTests(tmp);
+    std::string tmpl = (tmp / (kFolderPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
+    const char* dir = mkdtemp(tmpl.data());
+    if (!dir) throw std::runtime_error("harness: cannot make a documents folder under " + tmp.string());
+    docs_ = dir;
     RuntimeConfig cfg;
     cfg.headless = true;
     cfg.seed = seed;
     cfg.windowW = pixelW;
     cfg.windowH = pixelH;
     // Tests run from the build folder, where the baked resources live.
-    std::error_code ec;
     cfg.resourceDir = fs::absolute("assets", ec).string();
     cfg.documentsDir = docs_;
     rt_ = std::make_unique<Runtime>(cfg);
@@ -31,7 +63,7 @@ Harness::Harness(uint32_t seed, int pixelW, int pixelH) {
 Harness::~Harness() {
     rt_.reset();
     std::error_code ec;
-    if (docs_ != "/tmp") fs::remove_all(docs_, ec);
+    fs::remove_all(docs_, ec);
 }
 
 void Harness::step(int n) {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/runtime.h"
 #include "engine/display/factories.h"
 #include "engine/testing/harness.h"
@@ -91,4 +94,24 @@ TEST(Runtime, WallClockAndMemoryWarningAreInjectable) {
     h.runtime().onMemoryWarning([&] { ++warned; });
     h.runtime().raiseMemoryWarning();
     EXPECT_EQ(warned, 1);
+}
+
+TEST(Harness, FoldersOfCrashedTestsAreRemovedAndLiveOnesKept) {
+    namespace fs = std::filesystem;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);  // a process that is gone, as a crashed test is
+    const fs::path tmp = fs::temp_directory_path();
+    const fs::path dead = tmp / ("cranidoo-test-" + std::to_string(child) + "-crashed");
+    const fs::path live = tmp / ("cranidoo-test-" + std::to_string(getppid()) + "-running");
+    fs::create_directories(dead / "sub");
+    fs::create_directories(live);
+    {
+        Harness h;
+        EXPECT_EQ(fs::path(h.documentsDir()).parent_path(), tmp);
+        EXPECT_FALSE(fs::exists(dead));
+        EXPECT_TRUE(fs::exists(live));
+    }
+    fs::remove_all(live);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -124,6 +125,17 @@ TEST(Movie, TapShowsControlsPauseHoldsAndSkipEnds) {
 
 TEST(Movie, SoundPlaysThroughTheMixerAndStopsAtTheEnd) {
     Harness h;
+    // The movie's sound file goes to the temporary folder: give this test one
+    // of its own, so that other movies playing beside it are not counted.
+    const std::filesystem::path tmp = std::filesystem::path(h.documentsDir()) / "tmp";
+    std::filesystem::create_directory(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string restore = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    struct RestoreTmp {
+        const std::string& value; bool had;
+        ~RestoreTmp() { had ? setenv("TMPDIR", value.c_str(), 1) : unsetenv("TMPDIR"); }
+    } restoreTmp{restore, oldTmp != nullptr};
     audio::Mixer mixer;  // headless: the recording backend
     const std::string path = moviePath(h, "sound.mp4");
     ASSERT_TRUE(movietest::writeMovie(path, 30, true));
@@ -140,7 +152,6 @@ TEST(Movie, SoundPlaysThroughTheMixerAndStopsAtTheEnd) {
     h.step(60);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(mixer.isChannelActive(channel));
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
-        EXPECT_EQ(entry.path().filename().string().rfind("cranidoo-movie-", 0), std::string::npos)
-            << "temporary sound file left behind: " << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(tmp))
+        ADD_FAILURE() << "temporary sound file left behind: " << entry.path();
 }
