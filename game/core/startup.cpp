@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
 #include "engine/display/factories.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/timers.h"
 #include "game/art/imageSheets.h"
@@ -255,6 +256,8 @@ void gotoMainMenu() {
     for (const eng::ObjectPtr& o : {eng::ObjectPtr(mothLogo), eng::ObjectPtr(mothLogoOpen),
                                     eng::ObjectPtr(loadingProgressView)})
         if (o) o->removeSelf();
+    // The splash's pictures are not shown again.
+    rt.textures().trim();
     if (pressWatermark) pressWatermark->toBack();
     if (preloadDriverId) rt.removeFrameListener(preloadDriverId);
     preloadDriverId = 0;
