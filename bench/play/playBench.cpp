@@ -522,8 +522,10 @@ int runMemory(const Options& o) {
     if (g.rt->scenes().currentSceneName() != "level") fail("the intro movie never handed over to level 1-1");
     for (int i = 0; i < 30; ++i) g.rt->step();
     const double after = report("level 1-1 after the intro");
-    g.rt->scenes().removeAll();
+    // Back to the grid as the pause overlay's Level Select goes: the level
+    // is removed once the grid shows.
     g.go("levelSelectMenu", {{"world", 1}});
+    g.rt->scenes().removeAll();
     for (int i = 0; i < 30; ++i) g.rt->step();
     const double gridAgain = report("level grid again, after the intro");
     (void)during;
