@@ -246,6 +246,9 @@ void launch() {
 
     audioProgress = 0;
     preloadDriverId = rt.addFrameListener(preloadDriver);
+    // The splash shows no motion: its frames follow one another as fast as
+    // their files load, each frame still one step of the preload.
+    rt.setUnpaced(true);
 }
 
 void gotoMainMenu() {
@@ -261,6 +264,7 @@ void gotoMainMenu() {
     if (pressWatermark) pressWatermark->toBack();
     if (preloadDriverId) rt.removeFrameListener(preloadDriverId);
     preloadDriverId = 0;
+    rt.setUnpaced(false);
     eng::print("Texture memory used: " + megabytes(eng::device::textureMemoryBytes()) + " mb");
     rt.onMemoryWarning(handleLowMemory);
     eng::SceneOptions o;
