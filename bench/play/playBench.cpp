@@ -465,30 +465,39 @@ std::pair<double, double> residentMb() {
     return {rss, hwm};
 }
 
-/// A launch as the game's main() runs it, in a window, paced at 30 frames a
-/// second, up to the end of the title menu's first drawn frame.
+/// A launch as the game's main() runs it, in a window, through the
+/// runtime's own paced loop, up to the title menu's first frame drawn: the
+/// moment the title menu is built is taken in that frame, and the drawing of
+/// that frame timed on its own after the loop (the loop itself may wait out
+/// the rest of the frame before it sees the quit).
 int runStartup() {
     const auto mainEntered = Clock::now();
     const double beforeMain = sinceProcessStart();
     Game g(false);
+    const double made = ms(Clock::now() - mainEntered);
     game::launch();
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 frameTicks = freq / 30;
-    Uint64 next = SDL_GetPerformanceCounter();
+    const double launched = ms(Clock::now() - mainEntered);
+    std::optional<double> titleBuilt;
     int frames = 0;
-    double handOver = 0;
-    for (; frames < kLaunchFrameLimit; ++frames) {
-        g.rt->step();
-        if (g.rt->scenes().currentSceneName() == "mainMenu") break;
-        next += frameTicks;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-    }
-    handOver = ms(Clock::now() - mainEntered);
-    if (g.rt->scenes().currentSceneName() != "mainMenu") fail("the launch never reached the title menu");
+    g.rt->addFrameListener([&] {
+        ++frames;
+        if (frames > kLaunchFrameLimit) g.rt->quit();
+    });
+    g.rt->addStepHook(eng::StepPhase::AfterPhysics, [&] {
+        if (!titleBuilt && g.rt->scenes().currentSceneName() == "mainMenu") {
+            titleBuilt = ms(Clock::now() - mainEntered);
+            g.rt->quit();
+        }
+    });
+    g.rt->run();
+    if (!titleBuilt) fail("the launch never reached the title menu");
+    const auto drawStart = Clock::now();
+    g.rt->draw();
+    const double drawn = ms(Clock::now() - drawStart);
     checkArt(*g.rt, "launch");
-    std::printf("start-up: %.0f ms from process start to the title menu drawn (%.0f ms before main, %d frames)\n",
-                beforeMain + handOver, beforeMain, frames + 1);
+    std::printf("start-up: %.0f ms from process start to the title menu drawn (%.0f ms before main, window and "
+                "sound %.0f ms, launch %.0f ms, %d frames, the last drawn in %.0f ms)\n",
+                beforeMain + *titleBuilt + drawn, beforeMain, made, launched - made, frames, drawn);
     return 0;
 }
 
