@@ -189,6 +189,7 @@ void ZombieBase::dropLatch() {
     takeSomeTime = 0;
     readyForLatchedCollisionFilter = false;
     readyForNormalCollisionFilter = true;
+    latchEnded();
 }
 
 void ZombieBase::playDizzy(double ms) {

@@ -7,6 +7,7 @@
 #include "enemy_fixture.h"
 #include "game/catalogues/hatDB.h"
 #include "game/enemies/fleeZone.h"
+#include "game/enemies/spawner.h"
 #include "game/enemies/zombieBumper.h"
 #include "game/enemies/zombieNormal.h"
 #include "game/enemies/zombieScared.h"
@@ -115,6 +116,42 @@ TEST_F(KindsTest, ABumperLatchWeakensTheSlingUntilItLetsGo) {
     EXPECT_TRUE(c->isDead);
     EXPECT_DOUBLE_EQ(brain->slingPower, 1.0);
     EXPECT_EQ(plays("dizzy.mp3"), 2);
+}
+
+TEST_F(KindsTest, ABumperGivesTheSlingBackWhenItsLatchEndsHoweverItEnds) {
+    // Hanging on below the brain: the break-off while settling, and the
+    // impact stun when the fast brain carries it into a spawner it passes.
+    enum class End { BreakOff, ImpactStun };
+    for (End end : {End::BreakOff, End::ImpactStun}) {
+        SCOPED_TRACE(end == End::BreakOff ? "break-off" : "impact stun");
+        leave();
+        arena();
+        const eng::Point b = brainAt();
+        auto z = add(BumperZombie::create(b.x, b.y + 52, 0, std::nullopt, std::nullopt, std::nullopt, true));
+        h.step(2);
+        ASSERT_TRUE(z->latchedOn);
+        ASSERT_DOUBLE_EQ(brain->slingPower, 0.5);
+        if (end == End::BreakOff) {
+            flingBrain(0, -1500);  // away, faster than it can follow
+            for (int i = 0; i < 3 && z->latchedOn; ++i) h.step();
+            ASSERT_FALSE(z->latchedOn);
+            EXPECT_FALSE(z->isStunned);
+        } else {
+            h.stepMillis(600);  // settled 32.5 below the brain's centre
+            auto post = Spawner::create(b.x + 120, b.y + 75, std::vector<std::string>{"normal"}, std::nullopt,
+                                        std::nullopt, std::nullopt, false, true);
+            flingBrain(700, 0);
+            for (int i = 0; i < 30 && !z->isStunned; ++i) h.step();
+            ASSERT_TRUE(z->isStunned);
+            EXPECT_FALSE(z->latchedOn);
+        }
+        EXPECT_DOUBLE_EQ(brain->slingPower, 1.0);
+        // Its death afterwards gives nothing more back.
+        z->takeDamage();
+        h.step();
+        ASSERT_TRUE(z->isDead);
+        EXPECT_DOUBLE_EQ(brain->slingPower, 1.0);
+    }
 }
 
 TEST_F(KindsTest, TheTenderizerHitsAt300MsInReachAndSwingsFor900MsAcrossAPause) {
