@@ -240,8 +240,8 @@ protected:
     /// roll - 3 of `gutsSheet`, pushed by the brain's velocity times (pushX, pushY).
     void makeLimbOrGutsPiece(int roll, const eng::SheetPtr& kindSheet, const eng::SheetPtr& gutsSheet,
                              const std::array<const char*, 3>& limbs, double pushX, double pushY);
-    /// The first contact of a wander ends it and shows the idle frame; a
-    /// zombie that chases at once (autoAggro) walks on.
+    /// The first contact of a wander ends it and shows the idle frame unless
+    /// the zombie chases; a zombie that chases at once (autoAggro) walks on.
     void endWanderOnContact();
     /// Number of pieces gib() makes.
     virtual int debrisCount() const = 0;

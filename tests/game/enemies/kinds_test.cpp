@@ -154,6 +154,40 @@ TEST_F(KindsTest, ABumperGivesTheSlingBackWhenItsLatchEndsHoweverItEnds) {
     }
 }
 
+TEST_F(KindsTest, AChasingBumperOrTenderizerKeepsWalkingThroughAContactThatEndsAnOldWander) {
+    // On its first frame a zombie starts a wander and then sees the brain:
+    // it chases with that wander still open. Its first contact (a wall
+    // ahead) ends the wander, and it walks on, animated.
+    using Make = std::function<ZombieBasePtr(double, double)>;
+    const std::pair<const char*, Make> kinds[] = {
+        {"bumper", [](double x, double y) { return BumperZombie::create(x, y); }},
+        {"tenderizer", [](double x, double y) { return TenderizerZombie::create(x, y); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        leave();
+        LevelState& level = arena();
+        const eng::Point b = brainAt();
+        auto z = add(make(b.x - 140, b.y));
+        h.step();
+        ASSERT_TRUE(z->aggro);
+        ASSERT_FALSE(z->wanderCompleted);
+        auto wall = eng::display::newRect(level.worldGroup, z->displayObject->x() + 30, b.y, 10, 120);
+        eng::physics::BodyDef def;
+        def.type = eng::physics::BodyType::Static;
+        eng::physics::ShapeDef box;
+        box.geometry = eng::physics::Box{10, 120};
+        box.filter = worldCollisionFilter;
+        def.shapes.push_back(box);
+        level.physics->addBody(*wall, def);
+        for (int i = 0; i < 30 && !z->wanderCompleted; ++i) h.step();
+        ASSERT_TRUE(z->wanderCompleted);
+        EXPECT_FALSE(z->holdsStill());  // no swing: the brain is out of reach
+        EXPECT_EQ(z->sprite()->sequence(), std::string(kind) + "_walking");
+        EXPECT_TRUE(z->sprite()->isPlaying());
+    }
+}
+
 TEST_F(KindsTest, TheTenderizerHitsAt300MsInReachAndSwingsFor900MsAcrossAPause) {
     LevelState& level = arena();
     const eng::Point b = brainAt();
