@@ -142,6 +142,13 @@ void ZombieBase::playSequence(const std::string& suffix) {
     s->play();
 }
 
+void ZombieBase::replaySequence(const std::string& suffix) {
+    auto s = hasSprite() ? sprite() : nullptr;
+    if (!s) return;
+    s->restartSequence(kind + suffix);
+    s->play();
+}
+
 void ZombieBase::endWanderOnContact() {
     if (wanderCompleted || autoAggro) return;
     wanderCompleted = true;

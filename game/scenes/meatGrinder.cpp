@@ -576,7 +576,7 @@ void MeatGrinder::completeGrinding() {
 
     for (Star& s : stars)
         if (s.shown) {
-            s.lit->setSequence("spin");
+            s.lit->restartSequence("spin");
             s.lit->play();
         }
 
