@@ -150,3 +150,14 @@ TEST(Runtime, WindowKeysToggleFullScreenAndEscapeIsQueuedAsAKey) {
     r.step();
     EXPECT_EQ(escapes, 1);
 }
+
+TEST(Harness, FindsTheBuildsResourcesFromItsOwnPlaceWhereverItIsStarted) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    fs::current_path("/");
+    {
+        Harness h;
+        EXPECT_EQ(fs::weakly_canonical(h.runtime().files().resourceDir()), fs::weakly_canonical(CRANIDOO_TEST_ASSETS));
+    }
+    fs::current_path(before);
+}
