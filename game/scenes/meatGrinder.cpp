@@ -356,6 +356,9 @@ bool MeatGrinder::onCrankTouch(eng::TouchEvent& e) {
     switch (e.phase) {
     case eng::TouchPhase::Began: {
         crankHeld_ = true;
+        // The crank keeps this touch to its end, also over the Auto Grinder
+        // button that sits on the wheel.
+        eng::rt().input().setFocus(dim);
         lastJointAngle_ = crankJoint_ ? crankJoint_->angle() : 0;
         eng::physics::TouchJointDef def;
         def.anchorX = handle->x();
@@ -392,6 +395,7 @@ bool MeatGrinder::onCrankTouch(eng::TouchEvent& e) {
         stopGrindingSounds();
         if (touchJoint_) touchJoint_->remove();
         touchJoint_.reset();
+        eng::rt().input().setFocus(nullptr);
         break;
     }
     return true;
