@@ -469,6 +469,9 @@ void MeatGrinder::grinderTick() {
     const double mouth = mouthLine();
     for (size_t i = 0; i < debris.size(); ++i) {
         if (i >= pieces_.size()) {
+            // Once the reward is credited it is final: a piece made after that
+            // stays in the level, or the readouts would show mulch never paid.
+            if (complete_) break;
             // A piece made after the overlay was built (a late break): into
             // the column at a random height.
             pieces_.emplace_back();

@@ -170,6 +170,40 @@ TEST_F(GrinderTest, FancyTopHatBonusIsCreditedOnce) {
     EXPECT_EQ(g.scoreTotalReadout->text(), "1,115");
 }
 
+TEST_F(GrinderTest, APieceMadeAfterCompletionIsNeitherShownAsRewardNorLeftUnpaid) {
+    LevelState& level = open(1, 2);
+    addPiece(level, 3);
+    *savedData.bonusSlot(bonusIds::autoGrinder) = 1;
+    MeatGrinder& g = grind({{"world", 1}, {"level", 2}, {"score", 1}});
+    autoGrind(g);
+    ASSERT_TRUE(g.isComplete());
+    ASSERT_EQ(savedData.mulch, 1006);
+
+    const auto reward = [&] { return std::stoi(g.scoreLabel->text().substr(1)); };
+    const auto total = [&] {
+        std::string t = g.scoreTotalReadout->text();
+        std::erase(t, ',');
+        return std::stoi(t);
+    };
+    int lastReward = reward(), lastTotal = total();
+    addPiece(level, 5);  // a late break beneath the finished grinder
+    // Only the count-over moves the readouts now: the reward down, the total
+    // up to the balance, adding up to it all the while.
+    for (int i = 0; i < 30; ++i) {
+        h.step();
+        EXPECT_LE(reward(), lastReward);
+        EXPECT_GE(total(), lastTotal);
+        EXPECT_EQ(reward() + total(), savedData.mulch);
+        lastReward = reward();
+        lastTotal = total();
+    }
+    EXPECT_EQ(g.scoreLabel->text(), "+0");
+    EXPECT_EQ(g.scoreTotalReadout->text(), "1,006");
+    EXPECT_EQ(savedData.mulch, 1006);
+    EXPECT_EQ(g.processedDebris(), 1);
+    EXPECT_NE(debris.back().displayObject->parent(), g.debrisGroup());  // never lined up
+}
+
 TEST_F(GrinderTest, NoDebrisCompletesInTheFirstFrame) {
     savedData.hatEquipped = hatIds::topHat;
     open(1, 2);
