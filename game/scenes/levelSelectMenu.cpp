@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/tweens.h"
 #include "game/art/imageSheets.h"
@@ -78,6 +79,7 @@ void LevelSelectMenu::create(eng::SceneEvent& event) {
     backButton_ = eng::display::newSheetImage(group, sheet_, menuFrame(sheet_, "LS_Back_Button"));
     backButton_->setPosition(kBackShare * backButton_->width() + screenOX, header->y());
     backButton_->addTapListener([this](eng::TapEvent&) { return onBack(); });
+    eng::rt().input().bindKey(eng::Key::Escape, backButton_);
     readout.build(group, header->y());
 
     labButton.build(group, "delayedTransitionLS", kLevelSelectScene);

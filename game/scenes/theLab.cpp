@@ -1,6 +1,7 @@
 #include "game/scenes/theLab.h"
 
 #include "engine/core/runtime.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/tweens.h"
 #include "game/art/imageSheets.h"
@@ -174,6 +175,7 @@ void TheLab::asyncInitScene() {
         gotoPreviousScene();
         return true;
     });
+    eng::rt().input().bindKey(eng::Key::Escape, backButton_);
     tabButtons_ = {hatTab, bonusTab};
     for (int t = 0; t < 2; ++t) {
         auto& tabSprite = tabButtons_[static_cast<size_t>(t)];
