@@ -4,8 +4,10 @@
 #include "game/scenes/labLists.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/display/imageSheet.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/tweens.h"
 #include "game/catalogues/bonusDB.h"
@@ -22,6 +24,17 @@ namespace game {
 
 namespace {
 constexpr double kRowLeft = 2;
+
+/// Where the painted pixels of a sheet frame lie from the middle of its box,
+/// once scaled and turned as `image` is, in content points.
+eng::Point paintedOffset(const eng::ImageSheet& sheet, int frame, const eng::DisplayObject& image) {
+    const eng::SheetFrame* f = sheet.frame(frame);
+    if (!f || f->sourceWidth == 0) return {0, 0};
+    const double dx = (f->sourceX + f->width / 2.0 - f->sourceWidth / 2.0) * image.xScale();
+    const double dy = (f->sourceY + f->height / 2.0 - f->sourceHeight / 2.0) * image.yScale();
+    const double a = image.rotation() * M_PI / 180;
+    return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+}
 constexpr double kThumbX = 22, kThumbFit = 32;
 constexpr double kTitleX = 45;
 constexpr double kCoinFromRight = 16;
@@ -99,7 +112,7 @@ LabListItemPtr TheLab::makeRow(bool hat, int id) {
         const double side = std::max(r->thumbnail->width(), r->thumbnail->height());
         const double s = side > 0 ? std::min(1.0, kThumbFit / side) : 1.0;
         r->thumbnail->setScale(s, s);
-        r->thumbnail->setRotation(hat ? 90 + h->thumbRotation : b->thumbRotation);
+        r->thumbnail->setRotation(hat ? kMenuUprightTurn + h->thumbRotation : b->thumbRotation);
     }
     r->title = makeText(parent, hat ? h->name : b->name, 12, 0, eng::TextAlign::Left);
     r->title->setAnchor(0, 0.5);
@@ -152,7 +165,17 @@ void TheLab::placeRow(LabListItem& r, int i) {
         tx += b->thumbOffset.x;
         ty += b->thumbOffset.y;
     }
-    if (r.thumbnail) r.thumbnail->setPosition(tx, ty);
+    if (r.thumbnail) {
+        // A hat's picture sits where it goes on the brain, off the middle of
+        // its square; the row centres the picture itself, as it does the
+        // bonus icons, and the catalogue's offset moves it from there.
+        if (r.isHat) {
+            const eng::Point d = paintedOffset(*sheets_[3], hatDB.get(r.itemNumber)->sprite, *r.thumbnail);
+            tx -= d.x;
+            ty -= d.y;
+        }
+        r.thumbnail->setPosition(tx, ty);
+    }
     r.title->setPosition(kRowLeft + kTitleX, cy);
     const double coinX = kRowLeft + cellW_ - kCoinFromRight;
     r.priceIcon->setPosition(coinX, cy);

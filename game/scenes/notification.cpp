@@ -162,7 +162,7 @@ void Notification::buildPanel() {
         hat = eng::display::newSheetImage(v, loadLevelSheet("art.hats.hats"), rec ? rec->sprite : 0);
         hat->setPosition(present->x(), present->y() - kHatAbovePresent);
         hat->setScale(0.1, 0.1);
-        hat->setRotation(90);
+        hat->setRotation(kMenuUprightTurn);
         hat->setAlpha(0);
         presentAnim(1);
     } else if (type_ == "unlockLevel") {
