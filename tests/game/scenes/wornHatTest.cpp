@@ -87,5 +87,26 @@ TEST_F(WornHatInLab, EveryHatStandsOnThePreviewBrain) {
     }
 }
 
+// Each hat's thumbnail shows inside its row, left of its title, as the bonus
+// icons do: not over the row's border where its square's corner would put it.
+TEST_F(WornHatInLab, EveryThumbnailLiesInsideItsRow) {
+    go(kLabScene, {{"from", "worldSelectMenu"}});
+    h.step(8);
+    TheLab* lab = currentLab();
+    ASSERT_TRUE(lab && lab->screenBuilt());
+    for (const LabListItemPtr& row : lab->hatList()) {
+        const HatRecord* hat = hatDB.get(row->itemNumber);
+        if (!hat || hat->sprite == 0) continue;
+        SCOPED_TRACE(hat->name);
+        const eng::Rect pic = paintedBox(*row->thumbnail, "art.hats.hats", hat->sprite);
+        const eng::Rect cell = row->background->contentBounds();
+        EXPECT_TRUE(pic.xMin >= cell.xMin && pic.yMin >= cell.yMin && pic.yMax <= cell.yMax)
+            << pic.xMin << ", " << pic.yMin << " to " << pic.xMax << ", " << pic.yMax << " in " << cell.xMin << ", "
+            << cell.yMin << " to " << cell.xMax << ", " << cell.yMax;
+        EXPECT_LE(pic.xMax, row->title->contentBounds().xMin);
+        EXPECT_GT(pic.xMax - pic.xMin, 12) << "too small to see";
+    }
+}
+
 } // namespace
 } // namespace game::testing
