@@ -13,7 +13,7 @@ namespace shots {
 
 namespace {
 
-constexpr int kCellW = 240, kCellH = 360;  ///< a 640 by 960 picture at 3/8
+constexpr int kCellW = 240, kFullCellH = 360;  ///< a 640 by 960 picture at 3/8
 constexpr int kGap = 12, kLabelH = 18, kTitleH = 34;
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -30,6 +30,11 @@ void text(cairo_t* cr, const std::string& s, double x, double y, double size, bo
 
 void writeSheet(const Sheet& sheet, const std::string& pngPath, int columns) {
     const int n = static_cast<int>(sheet.shots.size());
+    // Cells as tall as the pictures shown: a sheet of square close-ups has
+    // square cells.
+    bool allSquare = n > 0;
+    for (const Shot& s : sheet.shots) allSquare = allSquare && s.cropW > 0 && s.cropW == s.cropH;
+    const int kCellH = allSquare ? kCellW : kFullCellH;
     const int cols = std::max(1, std::min(columns, n));
     const int rows = std::max(1, (n + cols - 1) / cols);
     const int w = kGap + cols * (kCellW + kGap);
@@ -47,11 +52,16 @@ void writeSheet(const Sheet& sheet, const std::string& pngPath, int columns) {
         SurfacePtr pic(shot.error.empty() ? cairo_image_surface_create_from_png(shot.file.c_str()) : nullptr,
                        &cairo_surface_destroy);
         if (pic && cairo_surface_status(pic.get()) == CAIRO_STATUS_SUCCESS) {
-            const double pw = cairo_image_surface_get_width(pic.get()), ph = cairo_image_surface_get_height(pic.get());
+            const bool crop = shot.cropW > 0 && shot.cropH > 0;
+            const double pw = crop ? shot.cropW : cairo_image_surface_get_width(pic.get());
+            const double ph = crop ? shot.cropH : cairo_image_surface_get_height(pic.get());
+            const double k = std::min(kCellW / pw, kCellH / ph);
             cairo_save(cr);
+            cairo_rectangle(cr, x, y, pw * k, ph * k);
+            cairo_clip(cr);
             cairo_translate(cr, x, y);
-            cairo_scale(cr, kCellW / pw, kCellH / ph);
-            cairo_set_source_surface(cr, pic.get(), 0, 0);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, pic.get(), crop ? -shot.cropX : 0, crop ? -shot.cropY : 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
             cairo_paint(cr);
             cairo_restore(cr);

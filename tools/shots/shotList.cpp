@@ -10,7 +10,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
+#include "game/catalogues/hatDB.h"
 #include "game/core/actorContracts.h"
+#include "game/core/brain.h"
 #include "game/core/globals.h"
 #include "game/core/hud.h"
 #include "game/core/levelEnding.h"
@@ -40,6 +42,15 @@ void shoot(Session& s, Sheet& sheet, const std::string& outDir, const std::strin
     sheet.shots.push_back(shot);
 }
 
+/// The sheet shows only the square of `side` points around (x, y).
+void cropAround(Sheet& sheet, double x, double y, double side) {
+    Shot& s = sheet.shots.back();
+    const double px = 2;  // pixels per point at 640 by 960
+    s.cropW = s.cropH = static_cast<int>(side * px);
+    s.cropX = std::clamp(static_cast<int>((x - side / 2) * px), 0, 640 - s.cropW);
+    s.cropY = std::clamp(static_cast<int>((y - side / 2) * px), 0, 960 - s.cropH);
+}
+
 void failed(Sheet& sheet, const std::string& label, const std::string& why) {
     sheet.shots.push_back({label, "", why});
 }
@@ -58,18 +69,20 @@ game::MeatGrinder* grinder(Session& s) {
     return dynamic_cast<game::MeatGrinder*>(s.runtime().scenes().getScene(game::kMeatGrinderScene).get());
 }
 
-/// Turns the grinder's crank a full turn by its handle, as a finger would.
-void crankOnce(Session& s, game::MeatGrinder& g) {
+/// Turns the grinder's crank by its handle, as a finger would, a step of 15
+/// degrees a frame, until `enough` holds or a full turn is done.
+template <class F> void crank(Session& s, game::MeatGrinder& g, F enough) {
     const eng::Point bolt = g.bolt->localToContent(0, 0);
     const eng::Point handle = g.handle->localToContent(0, 0);
     const double r = std::hypot(handle.x - bolt.x, handle.y - bolt.y);
     const double start = std::atan2(handle.y - bolt.y, handle.x - bolt.x);
     s.touch(eng::TouchPhase::Began, handle.x, handle.y);
-    for (int i = 1; i <= 24; ++i) {
-        const double a = start + i * M_PI / 12;
+    double a = start;
+    for (int i = 1; i <= 24 && !enough(); ++i) {
+        a = start + i * M_PI / 12;
         s.touch(eng::TouchPhase::Moved, bolt.x + r * std::cos(a), bolt.y + r * std::sin(a));
     }
-    s.touch(eng::TouchPhase::Ended, bolt.x + r * std::cos(start), bolt.y + r * std::sin(start));
+    s.touch(eng::TouchPhase::Ended, bolt.x + r * std::cos(a), bolt.y + r * std::sin(a));
 }
 
 Sheet scenesSheet(const std::string& res, const std::string& out) {
@@ -112,6 +125,21 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
         s.tapOn(*lab.bonusList().at(1)->background);
         s.stepMillis(600);
         shoot(s, sh, out, "Lab, bonuses, a row open");
+    });
+    group(sh, "level won", res, [&](Session& s) {
+        if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
+        s.stepMillis(500);
+        for (const auto& z : game::zombies)
+            if (z) z->dying = true;
+        s.stepMillis(800);
+        shoot(s, sh, out, "level won");
+    });
+    group(sh, "level lost", res, [&](Session& s) {
+        if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
+        s.stepMillis(500);
+        game::brain->takeDamage(game::brain->hp + 1);
+        s.stepMillis(3200);  // the death screen has pulsed through its frames
+        shoot(s, sh, out, "level lost");
     });
     group(sh, "pause", res, [&](Session& s) {
         if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
@@ -165,7 +193,7 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
         shoot(s, sh, out, "loading");
     });
     group(sh, "meat grinder", res, [&](Session& s) {
-        if (!s.openLevel(1, 1)) throw std::runtime_error("level 1-1 did not open");
+        if (!s.openLevel(1, 3)) throw std::runtime_error("level 1-3 did not open");
         s.stepMillis(500);
         for (const auto& z : game::zombies)
             if (z) z->dying = true;  // the last kills of the level
@@ -175,12 +203,12 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
         s.stepMillis(1600);
         shoot(s, sh, out, "meat grinder, start");
         game::MeatGrinder& g = *grinder(s);
-        const size_t pieces = game::debris.size();
-        for (int i = 0; i < 40 && !g.isComplete() && g.processedDebris() * 2 < static_cast<int>(pieces); ++i)
-            crankOnce(s, g);
+        const int pieces = static_cast<int>(game::debris.size());
+        const auto half = [&] { return g.isComplete() || g.processedDebris() * 2 >= pieces; };
+        for (int i = 0; i < 40 && !half(); ++i) crank(s, g, half);
         s.stepMillis(300);
         shoot(s, sh, out, "meat grinder, mid-grind");
-        for (int i = 0; i < 80 && !g.isComplete(); ++i) crankOnce(s, g);
+        for (int i = 0; i < 120 && !g.isComplete(); ++i) crank(s, g, [&] { return g.isComplete(); });
         s.stepMillis(2500);
         shoot(s, sh, out, std::string("meat grinder, ") + (g.isComplete() ? "done" : "not done after 120 turns"));
     });
@@ -190,6 +218,38 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
         game::showCreditsThanks(*game::currentLevel());
         s.stepMillis(2000);
         shoot(s, sh, out, "credits thank-you");
+    });
+    return sh;
+}
+
+/// Every hat as worn: on the brain at rest at a level's start, then on the
+/// Lab's preview brain, each picture cut down to the brain.
+Sheet hatsSheet(const std::string& res, const std::string& out) {
+    Sheet sh{"hats", "Every hat: in a level at rest, then in the Lab", {}};
+    group(sh, "hats in a level", res, [&](Session& s) {
+        for (const game::HatRecord& hat : game::hatDB.hats) {
+            if (hat.sprite == 0) continue;
+            game::savedData.hatEquipped = hat.id;
+            // 1-2: the first level's tutorial hand would cover the brain.
+            if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
+            s.step();
+            shoot(s, sh, out, "level: " + hat.name);
+            const eng::DisplayObject& b = *game::brain->displayObject;
+            cropAround(sh, b.x() + game::camera.x, b.y() + game::camera.y, 120);
+        }
+    });
+    group(sh, "hats in the Lab", res, [&](Session& s) {
+        s.go(game::kLabScene, {{"from", "worldSelectMenu"}});
+        if (!s.stepUntil([] { return game::currentLab() && game::currentLab()->screenBuilt(); }, 3000))
+            throw std::runtime_error("the Lab never built its screen");
+        game::TheLab& lab = *game::currentLab();
+        for (const game::HatRecord& hat : game::hatDB.hats) {
+            if (hat.sprite == 0) continue;
+            lab.swapHatPreview(hat);  // what expanding the hat's row does
+            s.step();
+            shoot(s, sh, out, "Lab: " + hat.name);
+            cropAround(sh, lab.brainPreview()->x(), lab.brainPreview()->y() - 15, 120);
+        }
     });
     return sh;
 }
@@ -232,6 +292,7 @@ std::vector<Sheet> makeShots(const std::string& res, const std::string& out, con
     std::vector<Sheet> sheets;
     auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
     if (wanted("scenes")) sheets.push_back(scenesSheet(res, out));
+    if (wanted("hats")) sheets.push_back(hatsSheet(res, out));
     std::map<std::string, Sheet> byWorld;
     for (const LevelName& l : levelRecords(res)) {
         const std::string key = l.credits ? "levels-credits" : "levels-world" + std::to_string(l.world);

@@ -12,6 +12,8 @@ struct Shot {
     std::string label;
     std::string file;   ///< the full-size picture, written under the sheet's folder
     std::string error;  ///< why there is no picture (empty when there is one)
+    /// The part of the picture the sheet shows, in pixels; all of it when empty.
+    int cropX = 0, cropY = 0, cropW = 0, cropH = 0;
 };
 
 struct Sheet {
