@@ -69,7 +69,9 @@ TEST(ShotsResources, AFolderWithoutTheGameIsRefusedByName) {
         EXPECT_NE(what.find(empty.path.string()), std::string::npos) << what;
         EXPECT_NE(what.find("--assets"), std::string::npos) << what;
     }
-    EXPECT_EQ(shots::findResources(CRANIDOO_TEST_ASSETS), fs::weakly_canonical(CRANIDOO_TEST_ASSETS).string());
+    const std::string built = fs::weakly_canonical(CRANIDOO_TEST_ASSETS).string();
+    EXPECT_EQ(shots::findResources(CRANIDOO_TEST_ASSETS), built);
+    EXPECT_EQ(shots::findResources(""), built);  // none named: the build's, above the executable
 
     // The tool itself: a clear line and a failing exit, nothing written.
     TempDir out;
