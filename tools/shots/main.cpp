@@ -6,7 +6,7 @@
 // OUTDIR/<sheet>.png with each full-size picture under OUTDIR/<sheet>/.
 // The resources are the build's "assets" beside this executable unless
 // --assets names them; --only keeps the sheets whose name holds TEXT
-// ("scenes", "hats", "levels-world2", "levels-credits").
+// ("scenes", "hats", "lab-lists", "levels-world2", "levels-credits").
 
 #include <cstdio>
 #include <filesystem>
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         int missing = 0;
         for (const shots::Sheet& sheet : sheets) {
             const std::string png = (std::filesystem::path(out) / (sheet.name + ".png")).string();
-            shots::writeSheet(sheet, png, sheet.name == "hats" ? 9 : 6);
+            shots::writeSheet(sheet, png, sheet.name == "hats" ? 9 : sheet.name == "lab-lists" ? 5 : 6);
             std::printf("shots: %s (%zu pictures)\n", png.c_str(), sheet.shots.size());
             for (const shots::Shot& s : sheet.shots)
                 if (!s.error.empty()) {

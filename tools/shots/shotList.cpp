@@ -254,6 +254,38 @@ Sheet hatsSheet(const std::string& res, const std::string& out) {
     return sh;
 }
 
+/// The Lab's two lists page by page, scrolled with a finger: every thumbnail
+/// in its row.
+Sheet labListsSheet(const std::string& res, const std::string& out) {
+    Sheet sh{"lab-lists", "The Lab's lists, page by page", {}};
+    group(sh, "Lab lists", res, [&](Session& s) {
+        s.givePlayedSave();
+        s.go(game::kLabScene, {{"from", "worldSelectMenu"}});
+        if (!s.stepUntil([] { return game::currentLab() && game::currentLab()->screenBuilt(); }, 3000))
+            throw std::runtime_error("the Lab never built its screen");
+        s.stepMillis(600);
+        game::TheLab& lab = *game::currentLab();
+        auto pages = [&](const std::string& list, size_t rows) {
+            const int count = static_cast<int>((rows + 3) / 4);
+            for (int page = 1; page <= count; ++page) {
+                shoot(s, sh, out, list + ", page " + std::to_string(page));
+                // Four rows up: a slow drag, so that the list does not glide on.
+                const double x = game::halfW, from = 330, to = from - 4 * 48;
+                s.touch(eng::TouchPhase::Began, x, from);
+                for (int i = 1; i <= 12; ++i) s.touch(eng::TouchPhase::Moved, x, from + (to - from) * i / 12);
+                s.stepMillis(300);
+                s.touch(eng::TouchPhase::Ended, x, to);
+                s.stepMillis(1500);
+            }
+        };
+        pages("hats", lab.hatList().size());
+        s.tapOn(*lab.tabs()[1]);
+        s.stepMillis(800);
+        pages("bonuses", lab.bonusList().size());
+    });
+    return sh;
+}
+
 struct LevelName {
     int world = 0, level = 0;
     bool credits = false;
@@ -293,6 +325,7 @@ std::vector<Sheet> makeShots(const std::string& res, const std::string& out, con
     auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
     if (wanted("scenes")) sheets.push_back(scenesSheet(res, out));
     if (wanted("hats")) sheets.push_back(hatsSheet(res, out));
+    if (wanted("lab-lists")) sheets.push_back(labListsSheet(res, out));
     std::map<std::string, Sheet> byWorld;
     for (const LevelName& l : levelRecords(res)) {
         const std::string key = l.credits ? "levels-credits" : "levels-world" + std::to_string(l.world);
