@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "engine/core/console.h"
@@ -58,15 +57,28 @@ bool Files::exists(const std::string& path) const {
     return fs::exists(path, ec);
 }
 
-std::optional<std::string> Files::readText(const std::string& path) const {
+std::optional<std::string> Files::readText(const std::string& path, std::uintmax_t maxBytes) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         print("cannot read file \"" + path + "\": " + std::strerror(errno));
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read in pieces and stop past the limit, so an oversized file (or one
+    // that never ends) costs no more than the limit to refuse.
+    std::string text;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxBytes) {
+            print("file \"" + path + "\" is larger than the " + std::to_string(maxBytes) + " bytes it can be; not read");
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        print("cannot read file \"" + path + "\": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::optional<nlohmann::json> Files::readJson(const std::string& path) const {
