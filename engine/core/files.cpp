@@ -126,6 +126,15 @@ bool Files::writeTextAtomic(const std::string& path, const std::string& text) co
         ::unlink(tmp.c_str());
         return false;
     }
+    // The rename lives in the folder's own data: until that reaches the disk
+    // a power cut can bring the old file back, so the folder is synced too.
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL)) {
+        // The new file is in place; only its surviving a power cut is unsure.
+        print("wrote file \"" + path + "\" but could not sync its folder: " + std::strerror(errno));
+    }
+    if (dir >= 0) ::close(dir);
     return true;
 }
 

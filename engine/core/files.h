@@ -34,7 +34,8 @@ public:
     /// Parsed JSON; logs one line naming the file on a missing or damaged file.
     std::optional<nlohmann::json> readJson(const std::string& path) const;
     /// Writes through a temporary file, flushed and synced, then renamed over
-    /// the target, so a crash mid-write never leaves a half-written file.
+    /// the target, and syncs the folder, so neither a crash mid-write nor a
+    /// power cut after it leaves a half-written or an older file.
     bool writeTextAtomic(const std::string& path, const std::string& text) const;
 
 private:
