@@ -129,21 +129,6 @@ void moveAside(const std::string& path) {
     }
 }
 
-SaveRecord loadDefaults() {
-    SaveRecord base = builtInDefaults();
-    auto text = jsonFile(kDefaultsFileName, Folder::Resources);
-    if (!text) {
-        eng::print("defaults file " + std::string(kDefaultsFileName) + " missing; using built-in defaults");
-        return base;
-    }
-    json j = json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-        eng::print("defaults file " + std::string(kDefaultsFileName) + " is damaged; using built-in defaults");
-        return base;
-    }
-    return fromJson(j, base);
-}
-
 } // namespace
 
 SaveRecord builtInDefaults() {
@@ -277,6 +262,20 @@ SaveRecord fromJson(const json& j, const SaveRecord& fallback) {
     return r;
 }
 
+SaveRecord defaultsFromText(const std::optional<std::string>& text) {
+    SaveRecord base = builtInDefaults();
+    if (!text) {
+        eng::print("defaults file " + std::string(kDefaultsFileName) + " missing; using built-in defaults");
+        return base;
+    }
+    json j = json::parse(*text, nullptr, false);
+    if (!j.is_object()) {
+        eng::print("defaults file " + std::string(kDefaultsFileName) + " is damaged; using built-in defaults");
+        return base;
+    }
+    return fromJson(j, base);
+}
+
 std::optional<std::string> jsonFile(const std::string& name, Folder folder) {
     auto& files = eng::rt().files();
     const std::string path = folder == Folder::Documents ? files.documentsPath(name) : files.resourcePath(name);
@@ -288,7 +287,7 @@ void loadSavedData() {
     recentlyUnlocked = RecentlyUnlocked{};
     currentMusic.clear();
 
-    const SaveRecord defaults = loadDefaults();
+    const SaveRecord defaults = defaultsFromText(jsonFile(kDefaultsFileName, Folder::Resources));
     auto& files = eng::rt().files();
     const std::string savePath = files.documentsPath(kSaveFileName);
 

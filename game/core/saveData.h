@@ -55,5 +55,9 @@ nlohmann::json toJson(const SaveRecord& record);
 SaveRecord fromJson(const nlohmann::json& json, const SaveRecord& fallback);
 /// The new player's record when not even the defaults file can be read.
 SaveRecord builtInDefaults();
+/// The new player's record from the defaults file's text (nothing: the file
+/// could not be read), read over the built-in defaults; those alone, with a
+/// line, when the text is missing or is no JSON object.
+SaveRecord defaultsFromText(const std::optional<std::string>& text);
 
 } // namespace game
