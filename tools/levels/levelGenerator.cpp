@@ -313,18 +313,27 @@ public:
                 const double runW = horizontal ? step * len - kTight : e.w;
                 const double runH = horizontal ? e.h : step * len - kTight;
                 if ((horizontal ? runW : runH) > (horizontal ? W : H) * 0.72) continue;
-                const bool moving = sawsHere > 0 && lineSawsMoving > 0 && (horizontal ? runW : runH) >= 450;
-                if (sawsHere > 0 && lineSawsMoving > 0 && !moving && lineSawsFixed == 0) continue;
+                // Which blades this run carries: running ones while any are left and it is long enough.
+                const bool longEnough = (horizontal ? runW : runH) >= 450;
+                std::vector<bool> runsAlong;
+                for (int s = 0, m = lineSawsMoving, f = lineSawsFixed; s < sawsHere; ++s) {
+                    if (m > 0 && longEnough) {
+                        runsAlong.push_back(true);
+                        --m;
+                    } else if (f > 0) {
+                        runsAlong.push_back(false);
+                        --f;
+                    }
+                }
                 const bool first = rng.chance(0.5);
                 const double at = rng.range(0, 1000) / 1000.0;
                 const int g = newGroup();
                 auto build = [&](double x, double y, Box& run, std::vector<Json>& blades) {
                     run = {x - e.w / 2, y - e.h / 2, x - e.w / 2 + runW, y - e.h / 2 + runH};
                     blades.clear();
-                    for (int s = 0; s < sawsHere; ++s) {
-                        const bool runsAlong = s == 0 && moving;
+                    for (size_t s = 0; s < runsAlong.size(); ++s) {
                         const double along = (horizontal ? run.x0 : run.y0) + at * (horizontal ? runW : runH);
-                        blades.push_back(sawBeside(run, horizontal, s == 0 ? first : !first, runsAlong, along));
+                        blades.push_back(sawBeside(run, horizontal, s == 0 ? first : !first, runsAlong[s], along));
                     }
                 };
                 auto ok = [&](double x, double y) {
@@ -357,8 +366,7 @@ public:
                 for (size_t s = 0; s < blades.size(); ++s) {
                     take(sweptBox(blades[s]), g);
                     sawsOut.push_back(blades[s]);
-                    if (s == 0 && moving) --lineSawsMoving;
-                    else --lineSawsFixed;
+                    (runsAlong[s] ? lineSawsMoving : lineSawsFixed)--;
                 }
                 lines.push_back({run, horizontal, g});
                 n -= len;
@@ -788,7 +796,7 @@ std::string inlineJson(const Json& j) {
 
 } // namespace
 
-nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed) {
+nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed, int* seedsTried) {
     // Each level draws from its own stream: changing one level's plan leaves the others as they are.
     const uint64_t base = planSeed * 1000003 + static_cast<uint64_t>(plan.world * 100 + plan.level) * 7919;
     std::string last;
@@ -797,7 +805,10 @@ nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed) {
             Layout layout(plan, base + plan.seed + static_cast<uint64_t>(attempt));
             nlohmann::ordered_json r = layout.build();
             const auto faults = placementFaults(nlohmann::json::parse(r.dump()), plan.name);
-            if (faults.empty()) return r;
+            if (faults.empty()) {
+                if (seedsTried) *seedsTried = attempt + 1;
+                return r;
+            }
             last = faults.front();
         } catch (const std::runtime_error& e) {
             last = e.what();

@@ -26,9 +26,12 @@ private:
     uint64_t s_;
 };
 
-/// The record of one level. Throws std::runtime_error naming the level and
-/// the kind that found no room.
-nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed);
+/// The record of one level. A layout that will not fit, or breaks a
+/// placement rule, is laid out again from the next seed; `seedsTried` tells
+/// how many it took (the plan's per-level seed can then be set to the one
+/// that fitted, so the next run gets there at once). Throws
+/// std::runtime_error naming the level and the kind that found no room.
+nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed, int* seedsTried = nullptr);
 
 /// The record as the committed files hold it: one field a line, one actor
 /// or zombie a line, a newline at the end.

@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
         for (const levels::LevelPlan& l : plan.levels) {
             nlohmann::ordered_json record;
             try {
-                record = levels::generateLevel(l, plan.seed);
+                int tried = 1;
+                record = levels::generateLevel(l, plan.seed, &tried);
+                if (tried > 1) std::cerr << l.name << ": fitted at seed " << l.seed + tried - 1 << " (the plan says " << l.seed << ")\n";
             } catch (const std::exception& e) {
                 std::cerr << "levelgen: " << e.what() << "\n";
                 ++faults;
