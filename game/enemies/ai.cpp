@@ -71,6 +71,7 @@ void ride(ZombieBase& subject, Brain& target, double now) {
             subject.latchedOn = false;
             subject.readyForLatchedCollisionFilter = false;
             subject.readyForNormalCollisionFilter = true;
+            subject.latchEnded();
         }
     }
     if (subject.takeSomeTime == kLatchSettleSeconds) subject.latchTransComplete = true;
@@ -82,7 +83,7 @@ void ride(ZombieBase& subject, Brain& target, double now) {
         subject.lastMunchTime = now;
         const eng::Point mid{(me.x() + brainSprite.x()) / 2, (me.y() + brainSprite.y()) / 2};
         target.takeDamage(subject.munchDamage, mid, kBiteKind);
-        subject.playSequence("_munching");
+        subject.replaySequence("_munching");
         playSound(randomSound(sfx.zombies.chomp), true);
     }
 }

@@ -121,7 +121,14 @@ void Spawner::removeCollision() {
 
 void Spawner::handleCollision(const eng::physics::CollisionEvent& e) {
     if (!listening_ || e.phase != eng::physics::CollisionPhase::Began || !e.other) return;
-    if (e.other->name == "playerBrain" && brain && brain->hostile) takeDamage(1);
+    if (e.other->name != "playerBrain" || !brain || !brain->hostile) return;
+    // The goo under a breakable spawner is the spawner's own box with a body
+    // of its own: every blow begins a contact with both in the same step,
+    // and it is still one blow.
+    const uint64_t step = eng::rt().frameCount();
+    if (lastBlowStep_ == step) return;
+    lastBlowStep_ = step;
+    takeDamage(1);
 }
 
 void Spawner::update() {
@@ -198,7 +205,6 @@ void Spawner::becomeBroken() {
     if (displayObject) displayObject->removeSelf();
     if (backgroundObject) backgroundObject->removeSelf();
     eng::GroupPtr background = level ? level->backgroundGroup : nullptr;
-    // The second part lies beneath the first.
     eng::ImagePtr second = eng::display::newSheetImage(background, sheet_, frameOf(sheet_, "spawner_part02"));
     eng::ImagePtr first = eng::display::newSheetImage(background, sheet_, frameOf(sheet_, "spawner_part01"));
     if (flipped) {
@@ -237,6 +243,11 @@ void Spawner::becomeBroken() {
     isBreaking = true;
     isBroken = false;
     playSound(randomSound(sfx.breaking.metal));
+    // The parts go on top of the guts, the second beneath the first.
+    if (background) {
+        background->insert(second);
+        background->insert(first);
+    }
     debris.push_back(DebrisPiece{second, kPartMulch});
     debris.push_back(DebrisPiece{first, kPartMulch});
 }

@@ -142,10 +142,19 @@ void ZombieBase::playSequence(const std::string& suffix) {
     s->play();
 }
 
+void ZombieBase::replaySequence(const std::string& suffix) {
+    auto s = hasSprite() ? sprite() : nullptr;
+    if (!s) return;
+    s->restartSequence(kind + suffix);
+    s->play();
+}
+
 void ZombieBase::endWanderOnContact() {
     if (wanderCompleted || autoAggro) return;
     wanderCompleted = true;
-    playSequence("_idle");
+    // A chaser's open wander is one left from before it saw the brain: it
+    // walks on, animated.
+    if (!aggro) playSequence("_idle");
 }
 
 void ZombieBase::setImmunity(double ms) {
@@ -189,6 +198,7 @@ void ZombieBase::dropLatch() {
     takeSomeTime = 0;
     readyForLatchedCollisionFilter = false;
     readyForNormalCollisionFilter = true;
+    latchEnded();
 }
 
 void ZombieBase::playDizzy(double ms) {

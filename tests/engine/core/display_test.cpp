@@ -195,6 +195,28 @@ TEST(Display, SpriteSequencesLoopAndEnd) {
 
     s->setFrame(9);  // clamped
     EXPECT_EQ(s->frame(), 2);
+
+    // Set again while it plays, a sequence plays on where it is; set again
+    // once it stopped, or restarted, it is rewound.
+    s->setSequence("walk");
+    s->play();
+    h.step(4);
+    ASSERT_EQ(s->frame(), 2);
+    s->setSequence("walk");
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->frame(), 2);
+    h.step(3);
+    EXPECT_EQ(s->frame(), 3);
+    s->restartSequence("walk");
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->frame(), 1);
+    s->play();
+    h.step(4);
+    s->pause();
+    s->setSequence("walk");
+    EXPECT_EQ(s->frame(), 1);
+
+    s->setSequence("hit");
     s->setSequence("nope");
     EXPECT_EQ(s->sequence(), "hit");
     EXPECT_TRUE(h.logged("sprite sequence not found: \"nope\""));

@@ -114,17 +114,27 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     ASSERT_TRUE(sprite);
     const auto& sheet = sprite->sheet();
     EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg01"));
-    s->takeDamage(1);
+    // Each blow of the flung brain touches the spawner and the goo beneath
+    // it, the same box: still one blow, one hit point.
+    const double sx = s->displayObject->x(), sy = s->displayObject->y();
+    auto blow = [&] {
+        brain->displayObject->setPosition(sx, sy - 110);
+        flingBrain(0, 700);
+        for (int i = 0; i < 15 && brain->body()->linearVelocity().y > 0; ++i) h.step();
+        h.step(10);  // bounced back off
+    };
+    blow();
+    EXPECT_EQ(s->hp, 2);
     EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg02"));
-    s->takeDamage(1);
-    EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg03"));
+    blow();
     EXPECT_EQ(s->hp, 1);
+    EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg03"));
 
-    // The last blow is the brain's; the star shows in the next update.
+    // The third blow breaks it; the star shows in the next update.
     s->hasStar = true;
     const int stars = starsDiscovered;
     const size_t before = debris.size();
-    brain->displayObject->setPosition(s->displayObject->x(), s->displayObject->y() - 110);
+    brain->displayObject->setPosition(sx, sy - 110);
     flingBrain(0, 700);
     for (int i = 0; i < 15 && !s->isBreaking; ++i) h.step();
     ASSERT_TRUE(s->isBreaking);
@@ -134,6 +144,11 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     double mulch = 0;
     for (size_t i = before; i < debris.size(); ++i) mulch += debris[i].mulchValue;
     EXPECT_EQ(mulch, 9);
+    // The two parts lie on top of the five guts, the second beneath the first.
+    const eng::GroupPtr& back = currentLevel()->backgroundGroup;
+    const int second = back->indexOf(s->backgroundObject.get());
+    for (size_t i = before; i < before + 5; ++i) EXPECT_LT(back->indexOf(debris[i].displayObject.get()), second);
+    EXPECT_LT(second, back->indexOf(s->displayObject.get()));
     EXPECT_EQ(plays("Metal_Trash_0"), 1);
     // A second report of the same blow changes nothing.
     s->takeDamage(1);
