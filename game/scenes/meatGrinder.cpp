@@ -586,7 +586,7 @@ void MeatGrinder::completeGrinding() {
 
     for (Star& s : stars)
         if (s.shown) {
-            s.lit->setSequence("spin");
+            s.lit->restartSequence("spin");
             s.lit->play();
         }
 
