@@ -57,7 +57,7 @@ constexpr int kSettleFrames = 60;
 /// Bounds of the search, whatever the level.
 constexpr int kMaxFlings = 300;
 constexpr int kMaxFrames = 30 * 60 * 6;
-constexpr int kMaxBacktracks = 40;
+constexpr int kMaxBacktracks = 60;
 constexpr int kBacktrackFlings = 3;
 
 class EmptyScene : public eng::Scene {};
