@@ -1,6 +1,6 @@
 // Continuous collision kept where it matters: a bullet at Box2D's top speed
 // never passes through a thin wall, a thin moving prop or a placed body.
-#include "fixture.h"
+#include "physicsFixture.h"
 
 namespace eng::physics::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/art/sheetLibrary.h"
 #include "game/core/classes.h"
 #include "game/worldObjects/saw.h"
-#include "level_fixture.h"
+#include "levelFixture.h"
 
 namespace game::testing {
 namespace {

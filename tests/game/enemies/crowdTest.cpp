@@ -1,6 +1,6 @@
 // A fast brain flung into a crowd on real physics: the zombies it runs into
 // take the blow, though the crowd's resting contacts skip continuous collision.
-#include "enemy_fixture.h"
+#include "enemyFixture.h"
 #include "game/enemies/zombieBumper.h"
 #include "game/enemies/zombieNormal.h"
 

@@ -1,7 +1,7 @@
 // The meat grinder's row of three stars, turned at the upper left: every star
 // shows whole on the screen, lit or not.
 
-#include "overlays_fixture.h"
+#include "overlaysFixture.h"
 
 #include "game/scenes/meatGrinder.h"
 

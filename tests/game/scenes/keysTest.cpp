@@ -2,8 +2,8 @@
 // (pause and Continue in a level, Back on the level grid and in the Lab), and
 // nothing where no button stands for it or an overlay covers that button.
 
-#include "furniture_fixture.h"
-#include "overlays_fixture.h"
+#include "furnitureFixture.h"
+#include "overlaysFixture.h"
 
 #include "engine/input/touch.h"
 #include "game/core/gameClock.h"

@@ -2,8 +2,8 @@
 // the Lab's preview brain, measured by where the hat's painted pixels land on
 // the screen (the frames' trims, the game's turns and offsets together).
 
-#include "furniture_fixture.h"
-#include "overlays_fixture.h"
+#include "furnitureFixture.h"
+#include "overlaysFixture.h"
 
 #include <algorithm>
 

@@ -1,0 +1,119 @@
+// The world carousel: panels lit by unlocks, snapping, the focused-only taps,
+// the hat notice on entry and the credits panel.
+
+#include "furnitureFixture.h"
+
+#include "game/scenes/worldSelectMenu.h"
+
+namespace game::testing {
+namespace {
+
+class WorldSelectTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        registerWorldSelectMenu();
+        standIn("levelSelectMenu");
+    }
+    WorldSelectMenu& carousel() {
+        return *std::static_pointer_cast<WorldSelectMenu>(scenes().getScene(kWorldSelectScene));
+    }
+    /// Taps panel k where it stands on screen now.
+    void tapPanel(int k) {
+        const auto& p = carousel().panel(k);
+        const double x = p.x + carousel().carousel()->contentPosition().x;
+        h.tap(x, screenOY + p.image->y() - 40);
+    }
+};
+
+TEST_F(WorldSelectTest, PanelsAreLitByTheUnlocksOfLevelOne) {
+    savedData.level(3, 1)->unlocked = true;
+    go(kWorldSelectScene);
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        const bool open = k == 1 || k == 3;
+        EXPECT_FLOAT_EQ(carousel().panel(k).image->fillColor().r, open ? 1.0f : kGreyTint);
+        EXPECT_EQ(carousel().panel(k).lock->isVisible(), !open);
+    }
+}
+
+TEST_F(WorldSelectTest, EntryClearsOtherScenesSnapsToTheNextWorldAndAsksForTrackOne) {
+    scenes().loadScene("levelSelectMenu", {{"world", 2}});
+    opened().clear();
+    savedData.nextLevel = {5, 1};  // after 4-12: the coming-soon panel
+    go(kWorldSelectScene);
+    EXPECT_FALSE(scenes().isBuilt("levelSelectMenu"));
+    EXPECT_EQ(carousel().focus(), 5);
+    EXPECT_EQ(currentMusic, musicTracks::track01);
+    h.stepMillis(300);
+    EXPECT_NEAR(carousel().carousel()->contentPosition().x, halfW - carousel().panel(5).x, 1e-6);
+    EXPECT_DOUBLE_EQ(carousel().panel(5).dot->alpha(), 1);
+    EXPECT_DOUBLE_EQ(carousel().panel(4).dot->alpha(), 0.5);
+    tapPanel(5);  // coming soon: nothing
+    EXPECT_TRUE(openedAs("levelSelectMenu").empty());
+    EXPECT_TRUE(openedAs("level").empty());
+}
+
+TEST_F(WorldSelectTest, OnlyTheFocusedPanelActsAndOpensItsGrid) {
+    go(kWorldSelectScene);
+    h.stepMillis(300);
+    ASSERT_EQ(carousel().focus(), 1);
+    // Dragged partway, without a release: panel 2 shows at the right, unfocused.
+    carousel().carousel()->scrollToPosition(halfW - carousel().panel(1).x - 100, 0, 0);
+    h.step();
+    tapPanel(2);
+    EXPECT_TRUE(h.logged("stop trying to break the menu!"));
+    EXPECT_TRUE(openedAs("levelSelectMenu").empty());
+    carousel().snapToWorld("ended", 1, 0);
+    h.step();
+    tapPanel(1);
+    EXPECT_TRUE(h.logged("selected focused button"));
+    const auto grids = openedAs("levelSelectMenu");
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].params, (nlohmann::json{{"world", 1}}));
+    const auto sound = started("Menu_World01_Touch");
+    ASSERT_EQ(sound.size(), 1u);
+    EXPECT_EQ(sound[0].channel, audioChannels.ui);
+}
+
+TEST_F(WorldSelectTest, CreditsPanelOpensTheCreditsLevel) {
+    go(kWorldSelectScene);
+    carousel().snapToWorld("ended", 6, 0);
+    h.step();
+    tapPanel(6);
+    const auto levels = openedAs("level");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].params, (nlohmann::json{{"world", 1}, {"level", 0}, {"isCredits", true}}));
+    EXPECT_EQ(started("Glass_01").size(), 1u);
+}
+
+TEST_F(WorldSelectTest, ReleaseHalfwayFocusesTheLeftPanelAndADragStopsThePulse) {
+    go(kWorldSelectScene);
+    h.stepMillis(300);
+    auto& c = carousel();
+    const double between = (c.panel(2).x + c.panel(3).x) / 2;
+    c.carousel()->scrollToPosition(halfW - between, 0, 0);
+    c.snapToWorld("ended");
+    EXPECT_EQ(c.focus(), 2);
+    h.stepMillis(400);
+    ASSERT_TRUE(c.panel(2).isToonTowning);
+    c.snapToWorld("began");
+    EXPECT_FALSE(c.panel(2).isToonTowning);
+    EXPECT_FALSE(c.panel(2).hasToonSave);
+}
+
+TEST_F(WorldSelectTest, NewHatsAreAnnouncedOneNoticeAtATime) {
+    recentlyUnlocked.hats = {27, 2};
+    go(kWorldSelectScene);
+    ASSERT_EQ(openedAs("notification").size(), 1u);
+    EXPECT_EQ(openedAs("notification")[0].params,
+              (nlohmann::json{{"messageType", "unlockedHat"}, {"unlockedHat", 27}}));
+    recentlyUnlocked.hats.erase(recentlyUnlocked.hats.begin());
+    closeOverlay();
+    h.step();
+    ASSERT_EQ(openedAs("notification").size(), 2u);
+    EXPECT_EQ(openedAs("notification")[1].params["unlockedHat"], 2);
+}
+
+} // namespace
+} // namespace game::testing
