@@ -48,10 +48,10 @@
 #include "engine/physics/world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/sceneManager.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/globals.h"
-#include "game/core/levelLoader.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelLoader.h"
+#include "game/level/levelScene.h"
 #include "game/core/startup.h"
 #include "game/scenes/sceneRegistry.h"
 

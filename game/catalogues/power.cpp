@@ -4,7 +4,7 @@
 
 #include "engine/core/console.h"
 #include "engine/physics/body.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 
 namespace game {
 

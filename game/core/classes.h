@@ -1,7 +1,7 @@
 #pragma once
 // The one place where the gameplay kinds are made reachable at launch: the
 // world-object, zombie and credits kinds are entered into the tables the
-// level loader looks them up in (game/core/actorContracts.h), by the `type`
+// level loader looks them up in (game/level/actorContracts.h), by the `type`
 // strings of the level records.
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/core/runtime.h"
-#include "game/core/actorContracts.h"
-#include "game/core/levelRecord.h"
+#include "game/level/actorContracts.h"
+#include "game/level/levelRecord.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 //
 // Kinds that later modules define (the brain, zombies, world actors, debris
 // pieces, the level record) are only forward-declared here; their headers are
-// game/core/brain.h, game/core/actorContracts.h and game/core/levelRecord.h.
+// game/level/brain.h, game/level/actorContracts.h and game/level/levelRecord.h.
 
 #include <cstdint>
 #include <memory>

@@ -7,13 +7,13 @@
 #include "engine/core/runtime.h"
 #include "game/catalogues/hatRecord.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/core/hud.h"
-#include "game/core/levelEnding.h"
-#include "game/core/levelRecord.h"
-#include "game/core/levelScene.h"
+#include "game/level/hud.h"
+#include "game/level/levelEnding.h"
+#include "game/level/levelRecord.h"
+#include "game/level/levelScene.h"
 #include "game/enemies/zombieBase.h"
 
 namespace game::ai {

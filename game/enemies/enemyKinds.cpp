@@ -1,6 +1,6 @@
 #include "game/enemies/enemyKinds.h"
 
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 #include "game/core/gameClock.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/fleeZone.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Enters the zombie kinds, the spawner, the flee zone and the AI step into the
-// level's tables (game/core/actorContracts.h).
+// level's tables (game/level/actorContracts.h).
 
 namespace game {
 

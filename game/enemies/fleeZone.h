@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 

@@ -5,12 +5,12 @@
 #include "engine/physics/body.h"
 #include "engine/physics/world.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/core/levelEnding.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelEnding.h"
+#include "game/level/levelScene.h"
 #include "game/enemies/zombieBase.h"
 
 namespace game {

@@ -7,11 +7,11 @@
 #include "game/art/imageSheets.h"
 #include "game/catalogues/hatDB.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 #include "game/enemies/spawner.h"
 
 namespace game {

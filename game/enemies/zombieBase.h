@@ -20,7 +20,7 @@
 
 #include "engine/display/factories.h"
 #include "engine/physics/physicsTypes.h"
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 #include "game/core/calc.h"
 
 namespace game {

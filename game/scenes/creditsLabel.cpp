@@ -3,7 +3,7 @@
 #include "engine/core/console.h"
 #include "engine/display/factories.h"
 #include "game/core/globals.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/display/imageSheet.h"
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 

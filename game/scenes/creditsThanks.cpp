@@ -4,7 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/globals.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 #include "game/scenes/creditsLabel.h"
 
 namespace game {

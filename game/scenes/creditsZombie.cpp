@@ -5,8 +5,8 @@
 #include "engine/physics/body.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
-#include "game/core/levelEnding.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelEnding.h"
+#include "game/level/levelScene.h"
 #include "game/scenes/creditsLabel.h"
 
 namespace game {

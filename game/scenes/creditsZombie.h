@@ -9,7 +9,7 @@
 
 #include "engine/display/factories.h"
 #include "engine/physics/physicsTypes.h"
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 

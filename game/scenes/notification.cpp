@@ -12,7 +12,7 @@
 #include "game/core/audio.h"
 #include "game/core/calc.h"
 #include "game/core/globals.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 #include "game/core/progression.h"
 #include "game/core/settings.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/sceneManager.h"
 #include "game/core/audio.h"
 #include "game/core/globals.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

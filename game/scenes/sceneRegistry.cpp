@@ -1,6 +1,6 @@
 #include "game/scenes/sceneRegistry.h"
 
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 #include "game/scenes/creditsThanks.h"
 #include "game/scenes/dummyScene.h"
 #include "game/scenes/loadingOverlay.h"

@@ -4,10 +4,10 @@
 #include "engine/display/group.h"
 #include "game/art/imageSheets.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
-#include "game/core/levelEnding.h"
+#include "game/level/levelEnding.h"
 
 namespace game::worldObjects {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/globals.h"
 
 namespace game::worldObjects {

@@ -1,6 +1,6 @@
 #include "game/worldObjects/iceSheet.h"
 
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/globals.h"
 
 namespace game::worldObjects {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "game/core/levelRecord.h"
+#include "game/level/levelRecord.h"
 #include "game/worldObjects/worldObject.h"
 
 namespace game::worldObjects {

@@ -2,7 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 

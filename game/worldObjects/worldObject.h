@@ -14,8 +14,8 @@
 #include "engine/display/factories.h"
 #include "engine/physics/body.h"
 #include "engine/physics/world.h"
-#include "game/core/actorContracts.h"
-#include "game/core/levelScene.h"
+#include "game/level/actorContracts.h"
+#include "game/level/levelScene.h"
 
 namespace game::worldObjects {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/actorContracts.h"
-#include "game/core/levelScene.h"
+#include "game/level/actorContracts.h"
+#include "game/level/levelScene.h"
 #include "game/worldObjects/beaker.h"
 #include "game/worldObjects/bumper.h"
 #include "game/worldObjects/chemBarrel.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Enters every world-object kind into the loader's table by the `type` text
-// of the level records (game/core/actorContracts.h).
+// of the level records (game/level/actorContracts.h).
 
 namespace game {
 

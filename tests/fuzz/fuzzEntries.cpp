@@ -20,12 +20,12 @@
 #include "game/art/sheetInfo.h"
 #include "game/catalogues/bonusDB.h"
 #include "game/catalogues/hatDB.h"
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 #include "game/core/classes.h"
 #include "game/core/globals.h"
-#include "game/core/levelLoader.h"
-#include "game/core/levelRecord.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelLoader.h"
+#include "game/level/levelRecord.h"
+#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 
 namespace fuzz {

@@ -11,9 +11,9 @@
 #include "engine/physics/world.h"
 #include "engine/testing/harness.h"
 #include "game/catalogues/hatDB.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/globals.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 // Cold Snap, the counting of deaths and leaving the level.
 #include "enemyFixture.h"
 #include "game/catalogues/hatRecord.h"
-#include "game/core/levelEnding.h"
+#include "game/level/levelEnding.h"
 #include "game/enemies/zombieBumper.h"
 #include "game/enemies/zombieNormal.h"
 #include "game/enemies/zombieScared.h"

@@ -9,11 +9,11 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
-#include "game/core/pausing.h"
+#include "game/level/pausing.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemyKinds.h"
 #include "game/enemies/zombieBase.h"
-#include "tests/game/core/levelFixture.h"
+#include "tests/game/level/levelFixture.h"
 
 namespace game::testing {
 

@@ -17,13 +17,13 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
-#include "game/core/actorContracts.h"
-#include "game/core/brain.h"
+#include "game/level/actorContracts.h"
+#include "game/level/brain.h"
 #include "game/core/classes.h"
 #include "game/core/globals.h"
-#include "game/core/levelLoader.h"
-#include "game/core/levelRecord.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelLoader.h"
+#include "game/level/levelRecord.h"
+#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 
 namespace game {

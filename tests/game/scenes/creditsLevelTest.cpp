@@ -4,10 +4,10 @@
 
 #include "engine/physics/body.h"
 #include "engine/scene/sceneManager.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/gameClock.h"
-#include "game/core/levelLoader.h"
-#include "game/core/pausing.h"
+#include "game/level/levelLoader.h"
+#include "game/level/pausing.h"
 #include "game/scenes/creditsLabel.h"
 #include "game/scenes/creditsThanks.h"
 #include "game/scenes/creditsZombie.h"

@@ -8,7 +8,7 @@
 #include "engine/physics/body.h"
 #include "engine/scene/sceneManager.h"
 #include "game/catalogues/hatDB.h"
-#include "game/core/levelEnding.h"
+#include "game/level/levelEnding.h"
 #include "game/scenes/meatGrinder.h"
 #include "tests/game/scenes/overlaysFixture.h"
 

@@ -4,7 +4,7 @@
 #include "engine/scene/sceneManager.h"
 #include "game/catalogues/hatDB.h"
 #include "game/core/gameClock.h"
-#include "game/core/pausing.h"
+#include "game/level/pausing.h"
 #include "game/scenes/notification.h"
 #include "tests/game/scenes/overlaysFixture.h"
 

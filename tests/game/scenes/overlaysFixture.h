@@ -15,7 +15,7 @@
 #include "game/catalogues/hatDB.h"
 #include "game/core/audio.h"
 #include "game/core/progression.h"
-#include "tests/game/core/levelFixture.h"
+#include "tests/game/level/levelFixture.h"
 
 namespace game::testing {
 

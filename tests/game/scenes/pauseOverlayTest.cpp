@@ -5,7 +5,7 @@
 
 #include "engine/scene/sceneManager.h"
 #include "game/core/gameClock.h"
-#include "game/core/pausing.h"
+#include "game/level/pausing.h"
 #include "game/scenes/pauseMenu.h"
 #include "tests/game/scenes/overlaysFixture.h"
 

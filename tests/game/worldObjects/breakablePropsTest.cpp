@@ -2,7 +2,7 @@
 // contact report), debris counts and mulch, stars, sounds and mirroring.
 #include <cmath>
 
-#include "game/core/levelEnding.h"
+#include "game/level/levelEnding.h"
 #include "game/worldObjects/breakableProp.h"
 #include "worldFixture.h"
 

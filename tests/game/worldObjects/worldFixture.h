@@ -9,9 +9,9 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
-#include "game/core/pausing.h"
+#include "game/level/pausing.h"
 #include "game/worldObjects/worldObjectKinds.h"
-#include "tests/game/core/levelFixture.h"
+#include "tests/game/level/levelFixture.h"
 
 namespace game::testing {
 

@@ -4,7 +4,7 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
-#include "game/core/levelEnding.h"
+#include "game/level/levelEnding.h"
 #include "game/core/progression.h"
 #include "levelFixture.h"
 

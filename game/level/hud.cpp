@@ -1,4 +1,4 @@
-#include "game/core/hud.h"
+#include "game/level/hud.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
-#include "game/core/brain.h"
-#include "game/core/levelScene.h"
+#include "game/level/brain.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

@@ -1,15 +1,15 @@
-#include "game/core/levelLoader.h"
+#include "game/level/levelLoader.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/calc.h"
-#include "game/core/levelRecord.h"
-#include "game/core/levelScene.h"
-#include "game/core/tutorialHand.h"
+#include "game/level/levelRecord.h"
+#include "game/level/levelScene.h"
+#include "game/level/tutorialHand.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/display/displayObject.h"
-#include "game/core/levelRecord.h"
+#include "game/level/levelRecord.h"
 
 namespace game {
 

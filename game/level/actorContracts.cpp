@@ -1,4 +1,4 @@
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 

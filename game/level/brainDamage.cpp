@@ -6,12 +6,12 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/calc.h"
 #include "game/core/gameClock.h"
-#include "game/core/hud.h"
-#include "game/core/levelEnding.h"
-#include "game/core/levelScene.h"
+#include "game/level/hud.h"
+#include "game/level/levelEnding.h"
+#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 
 namespace game {

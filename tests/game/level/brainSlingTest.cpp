@@ -3,7 +3,7 @@
 // aim and stretch, a cancelled touch, the tutorial hand.
 #include <cmath>
 
-#include "game/core/tutorialHand.h"
+#include "game/level/tutorialHand.h"
 #include "levelFixture.h"
 
 namespace game::testing {

@@ -2,8 +2,8 @@
 // the Lifeline, and the endings.
 #include <cmath>
 
-#include "game/core/levelEnding.h"
-#include "game/core/pausing.h"
+#include "game/level/levelEnding.h"
+#include "game/level/pausing.h"
 #include "levelFixture.h"
 
 namespace game::testing {

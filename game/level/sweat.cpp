@@ -1,12 +1,12 @@
-#include "game/core/sweat.h"
+#include "game/level/sweat.h"
 
 #include <cmath>
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/calc.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

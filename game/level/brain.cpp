@@ -1,7 +1,7 @@
 // Brain: creation, faces, touch splat, hat, last-zombie arrow and the
 // per-frame follow of its companions.
 
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 
 #include <cmath>
 
@@ -12,11 +12,11 @@
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/core/hud.h"
-#include "game/core/levelScene.h"
+#include "game/level/hud.h"
+#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 #include "game/catalogues/hatDB.h"
-#include "game/core/sweat.h"
+#include "game/level/sweat.h"
 
 namespace game {
 

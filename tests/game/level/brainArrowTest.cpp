@@ -2,7 +2,7 @@
 // threshold on wide screens, no division by zero, one fade at a time.
 #include <cmath>
 
-#include "game/core/pausing.h"
+#include "game/level/pausing.h"
 #include "levelFixture.h"
 
 namespace game::testing {

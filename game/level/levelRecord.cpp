@@ -1,4 +1,4 @@
-#include "game/core/levelRecord.h"
+#include "game/level/levelRecord.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/core/sweat.h"
+#include "game/level/sweat.h"
 #include "levelFixture.h"
 
 namespace game::testing {

@@ -24,9 +24,9 @@
 #include "engine/time/timers.h"
 #include "engine/time/tweens.h"
 #include "engine/audio/sound.h"
-#include "game/core/actorContracts.h"
+#include "game/level/actorContracts.h"
 #include "game/core/globals.h"
-#include "game/core/levelRecord.h"
+#include "game/level/levelRecord.h"
 
 namespace game {
 

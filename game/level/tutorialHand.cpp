@@ -1,7 +1,7 @@
-#include "game/core/tutorialHand.h"
+#include "game/level/tutorialHand.h"
 
 #include "engine/core/runtime.h"
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/levelEnding.h"
+#include "game/level/levelEnding.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,11 +9,11 @@
 #include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/gameClock.h"
-#include "game/core/hud.h"
-#include "game/core/levelScene.h"
-#include "game/core/pausing.h"
+#include "game/level/hud.h"
+#include "game/level/levelScene.h"
+#include "game/level/pausing.h"
 #include "game/core/progression.h"
 #include "game/core/saveData.h"
 

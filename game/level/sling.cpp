@@ -8,11 +8,11 @@
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/calc.h"
-#include "game/core/levelScene.h"
-#include "game/core/sweat.h"
-#include "game/core/tutorialHand.h"
+#include "game/level/levelScene.h"
+#include "game/level/sweat.h"
+#include "game/level/tutorialHand.h"
 
 namespace game {
 

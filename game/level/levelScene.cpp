@@ -1,4 +1,4 @@
-#include "game/core/levelScene.h"
+#include "game/level/levelScene.h"
 
 #include <cmath>
 
@@ -8,15 +8,15 @@
 #include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/audio.h"
-#include "game/core/brain.h"
+#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
-#include "game/core/hud.h"
-#include "game/core/levelEnding.h"
-#include "game/core/levelLoader.h"
-#include "game/core/pausing.h"
+#include "game/level/hud.h"
+#include "game/level/levelEnding.h"
+#include "game/level/levelLoader.h"
+#include "game/level/pausing.h"
 #include "game/core/saveData.h"
-#include "game/core/tutorialHand.h"
+#include "game/level/tutorialHand.h"
 #include "game/art/imageSheets.h"
 #include "game/catalogues/hatRecord.h"
 

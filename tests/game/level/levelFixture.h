@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the level and brain tests: a headless runtime, fake
 // overlays that record how they were opened, fake zombie and actor kinds, and
-// the fixture level records of tests/game/core/fixtures.
+// the fixture level records of tests/game/level/fixtures.
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,14 @@
 #include "engine/physics/world.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
-#include "game/core/actorContracts.h"
-#include "game/core/brain.h"
+#include "game/level/actorContracts.h"
+#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/core/hud.h"
-#include "game/core/levelLoader.h"
-#include "game/core/levelScene.h"
+#include "game/level/hud.h"
+#include "game/level/levelLoader.h"
+#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 #include "tests/game/recordingScenes.h"
 
@@ -60,7 +60,7 @@ protected:
         savedData = builtInDefaults();
         for (int id = 1; id <= 8; ++id)
             if (int* c = savedData.bonusSlot(id)) *c = 0;
-        levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/core/fixtures";
+        levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/level/fixtures";
         registerLevelScene();
         for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu"})
             eng::rt().scenes().registerScene(n, [n] { return std::make_shared<RecordingScene>(n); });
