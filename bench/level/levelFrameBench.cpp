@@ -10,12 +10,12 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
+#include "game/core/saveData.h"
+#include "game/level/brain.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
 
 namespace {
 

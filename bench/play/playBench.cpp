@@ -48,11 +48,11 @@
 #include "engine/physics/world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/sceneManager.h"
-#include "game/level/brain.h"
 #include "game/core/globals.h"
+#include "game/core/startup.h"
+#include "game/level/brain.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelScene.h"
-#include "game/core/startup.h"
 #include "game/scenes/sceneRegistry.h"
 
 namespace fs = std::filesystem;
@@ -156,7 +156,7 @@ struct Game {
         rt->console().capture(true);
         rt->console().setEcho(std::getenv("CRANIDOO_ECHO") != nullptr);
         mixer = std::make_unique<eng::audio::Mixer>();
-        game::registerScenes();
+        game::registerGame();
     }
     ~Game() {
         rt->scenes().removeAll();

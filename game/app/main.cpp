@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     // Made after the runtime and gone before it: the mixer joins the runtime's frame.
     eng::audio::Mixer mixer;
 
-    game::registerScenes();
+    game::registerGame();
     game::launch();
     runtime.run();
     return 0;

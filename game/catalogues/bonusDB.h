@@ -32,7 +32,8 @@ inline constexpr int autoGrinder = 1, brainSurgery = 2, coldSnap = 3, vitamin = 
 
 class BonusDB {
 public:
-    /// Builds the eight records; called once by loadClasses.
+    /// Builds the eight records and points findBonusName
+    /// (game/core/catalogueLookup.h) at them; called once at launch.
     void initialize();
     /// The record of id 1..size(), or null.
     const BonusRecord* get(int id) const;

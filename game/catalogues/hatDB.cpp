@@ -132,13 +132,12 @@ void HatDB::initialize() {
     hats.clear();
     hats.reserve(kHatCount);
     for (const HatRow& row : kHatRows) hats.push_back(recordOf(row));
+    setHatLookup([](int id) { return hatDB.get(id); });
 }
 
 const HatRecord* HatDB::get(int id) const {
     if (id < 1 || id > size()) return nullptr;
     return &hats[id - 1];
 }
-
-const HatRecord* findHat(int id) { return hatDB.get(id); }
 
 } // namespace game

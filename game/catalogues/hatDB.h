@@ -1,16 +1,17 @@
 #pragma once
 // The hat catalogue: the 38 hats the brain can wear, indexed by hat id 1 to 38.
 //
-// Built once at start-up by initialize() (loadClasses calls it) and only read
-// afterwards: by the brain when it puts a hat on, by the Lab and the
-// notifications, and through the worn hat's power by the AI step, the frame
-// loop and the meat grinder. Records and powers live until the program ends,
-// so a `const HatRecord*` handed out by get() stays valid (initialize() is
-// not meant to run twice while anyone holds one).
+// Built once at start-up by initialize() (initializeCatalogues, a class binder
+// that loadClasses runs) and only read afterwards: by the brain when it puts a
+// hat on, by the Lab and the notifications, and through the worn hat's power
+// by the AI step, the frame loop and the meat grinder. Records and powers live
+// until the program ends, so a `const HatRecord*` handed out by get() stays
+// valid (initialize() is not meant to run twice while anyone holds one).
 
 #include <vector>
 
-#include "game/catalogues/hatRecord.h"
+#include "game/core/catalogueLookup.h"
+#include "game/core/hatRecord.h"
 
 namespace game {
 
@@ -26,7 +27,8 @@ public:
     /// Number of hats; ids run from 1 to this with no gaps.
     static constexpr int kHatCount = 38;
 
-    /// Builds the 38 records and the powers of the 37 hats that have one.
+    /// Builds the 38 records and the powers of the 37 hats that have one, and
+    /// points findHat (game/core/catalogueLookup.h) at them.
     void initialize();
     /// The record of id 1..size(), or null (also before initialize()).
     const HatRecord* get(int id) const;
@@ -37,8 +39,5 @@ public:
 };
 
 extern HatDB hatDB;
-
-/// hatDB.get(id): the record of a hat id, or null for an unknown id.
-const HatRecord* findHat(int id);
 
 } // namespace game

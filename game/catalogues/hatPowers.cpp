@@ -14,12 +14,12 @@
 #include "engine/display/factories.h"
 #include "game/catalogues/grinderReward.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/calc.h"
 #include "game/core/globals.h"
+#include "game/core/saveData.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
 
 namespace game {
 

@@ -1,18 +1,24 @@
 #include "game/core/classes.h"
 
-#include "game/enemies/enemyKinds.h"
-#include "game/scenes/creditsZombie.h"
-#include "game/worldObjects/worldObjectKinds.h"
+#include <algorithm>
+#include <vector>
 
 namespace game {
 
+namespace {
+std::vector<ClassBinder>& binders() {
+    static std::vector<ClassBinder> list;
+    return list;
+}
+} // namespace
+
+void addClassBinder(ClassBinder binder) {
+    auto& list = binders();
+    if (binder && std::find(list.begin(), list.end(), binder) == list.end()) list.push_back(binder);
+}
+
 void bindClasses() {
-    // calc, gameClock, hatDB, bonusDB and the Power class are plain globals
-    // of their own headers and need no binding. Each family of kinds enters
-    // itself into the loader's tables.
-    registerEnemyKinds();
-    registerWorldObjectKinds();
-    registerCreditsKinds();
+    for (ClassBinder binder : binders()) binder();
 }
 
 } // namespace game

@@ -1,13 +1,21 @@
 #pragma once
-// The one place where the gameplay kinds are made reachable at launch: the
-// world-object, zombie and credits kinds are entered into the tables the
-// level loader looks them up in (game/level/actorContracts.h), by the `type`
-// strings of the level records.
+// The one place where the gameplay kinds and the catalogues are made
+// reachable at launch. The families live above the core (the zombie and
+// world-object kinds, the credits figures, the hat and bonus catalogues), so
+// the top of the game adds their binders here (registerGame in
+// game/scenes/sceneRegistry.h) and start-up's loadClasses runs them.
 
 namespace game {
 
-/// Enters every gameplay kind that exists into its table. A kind that is not
-/// written yet stays out, and the loader skips records that ask for it.
+using ClassBinder = void (*)();
+
+/// Adds a binder; one already added is not added again. Binders run in the
+/// order they were added, so the launch's console lines keep theirs.
+void addClassBinder(ClassBinder binder);
+
+/// Runs every binder added so far, each once per call. A kind whose binder
+/// was never added stays out of the loader's tables, and the loader skips
+/// records that ask for it.
 void bindClasses();
 
 } // namespace game

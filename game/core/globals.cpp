@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "engine/core/runtime.h"
-#include "game/level/actorContracts.h"
-#include "game/level/levelRecord.h"
 
 namespace game {
 
@@ -88,6 +86,5 @@ std::shared_ptr<Brain> brain;
 std::shared_ptr<LevelRecord> worldInfo;
 std::vector<std::shared_ptr<Zombie>> zombies;
 std::vector<std::shared_ptr<WorldActor>> worldActors;
-std::vector<DebrisPiece> debris;
 
 } // namespace game

@@ -7,9 +7,10 @@
 // rest of the game uses (`savedData`, `zombiesAlive`, `sfx`, ...). One thread
 // touches them, so nothing is locked.
 //
-// Kinds that later modules define (the brain, zombies, world actors, debris
-// pieces, the level record) are only forward-declared here; their headers are
+// Kinds that the level defines above the core (the brain, zombies, world
+// actors, the level record) are only forward-declared here; their headers are
 // game/level/brain.h, game/level/actorContracts.h and game/level/levelRecord.h.
+// The level's debris pieces are listed there too (`debris`, actorContracts.h).
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,6 @@ namespace game {
 class Brain;
 class Zombie;
 class WorldActor;
-struct DebrisPiece;
 struct LevelRecord;
 
 // --- Screen metrics (content points, set once at launch) ------------------
@@ -215,7 +215,5 @@ extern std::shared_ptr<LevelRecord> worldInfo;
 extern std::vector<std::shared_ptr<Zombie>> zombies;
 /// The level's world actors, in record order.
 extern std::vector<std::shared_ptr<WorldActor>> worldActors;
-/// Debris pieces in the order they were made; its length at a win is the score.
-extern std::vector<DebrisPiece> debris;
 
 } // namespace game

@@ -5,8 +5,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
-#include "game/catalogues/hatDB.h"
+#include "game/core/catalogueLookup.h"
 #include "game/core/globals.h"
+#include "game/core/hatRecord.h"
 #include "game/core/saveData.h"
 
 namespace game {
@@ -16,7 +17,7 @@ std::string levelText(int world, int level) { return std::to_string(world) + "-"
 }
 
 std::string hatName(int hatId) {
-    if (const HatRecord* h = hatDB.get(hatId)) return h->name;
+    if (const HatRecord* h = findHat(hatId)) return h->name;
     return "hat " + std::to_string(hatId);
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "engine/core/runtime.h"
-#include "game/catalogues/bonusDB.h"
 #include "game/core/audio.h"
 #include "game/core/progression.h"
 #include "game/core/startup.h"
@@ -316,7 +315,7 @@ void loadSavedData() {
 
 void fillerSaveData() {
     if (savedData.pressWatermark) makePressWatermark();
-    for (int id = 1; id <= bonusDB.size(); ++id) savedData.bonusSlot(id);
+    for (int id = 1; id <= SaveRecord::kBonuses; ++id) savedData.bonusSlot(id);
     auto& worlds = savedData.levelData;
     if (worlds.size() < SaveRecord::kWorlds) worlds.resize(SaveRecord::kWorlds);
     for (auto& levels : worlds)

@@ -11,8 +11,6 @@
 #include "engine/scene/sceneManager.h"
 #include "engine/time/timers.h"
 #include "game/art/imageSheets.h"
-#include "game/catalogues/bonusDB.h"
-#include "game/catalogues/hatDB.h"
 #include "game/core/audio.h"
 #include "game/core/calc.h"
 #include "game/core/classes.h"
@@ -206,9 +204,7 @@ void makePressWatermark() {
 
 void loadClasses() {
     eng::print("loading classes...");
-    bindClasses();
-    hatDB.initialize();
-    bonusDB.initialize();
+    bindClasses();  // the kinds, then the hat and bonus catalogues
     loadSavedData();
     if (loadingProgressView) loadingProgressView->setProgress(0.1);
     eng::print("loaded classes at " + formatNumber(eng::rt().clock().millis()));

@@ -46,8 +46,8 @@ extern SoundPreloader soundPreloader;
 /// The launch sequence. Afterwards everything runs from frame events and
 /// timers: the preload driver (a frame listener) and then gotoMainMenu.
 void launch();
-/// Binds the gameplay kinds, initialises the catalogues, loads the save
-/// record and moves the bar to 0.1.
+/// Runs the class binders (the gameplay kinds, then the catalogues; see
+/// classes.h), loads the save record and moves the bar to 0.1.
 void loadClasses();
 /// The hand-over: removes the splash, installs the low-memory handler and
 /// goes to "mainMenu". Acts only once.

@@ -5,16 +5,16 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/catalogues/hatRecord.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/hatRecord.h"
+#include "game/enemies/zombieBase.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelEnding.h"
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
-#include "game/enemies/zombieBase.h"
 
 namespace game::ai {
 

@@ -1,6 +1,5 @@
 #include "game/enemies/enemyKinds.h"
 
-#include "game/level/actorContracts.h"
 #include "game/core/gameClock.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/fleeZone.h"
@@ -9,6 +8,7 @@
 #include "game/enemies/zombieNormal.h"
 #include "game/enemies/zombieScared.h"
 #include "game/enemies/zombieTenderizer.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 

@@ -5,13 +5,13 @@
 #include "engine/physics/body.h"
 #include "engine/physics/world.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/enemies/zombieBase.h"
+#include "game/level/brain.h"
 #include "game/level/levelEnding.h"
 #include "game/level/levelScene.h"
-#include "game/enemies/zombieBase.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include "game/art/imageSheets.h"
 #include "game/catalogues/hatDB.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/level/levelScene.h"
 #include "game/enemies/spawner.h"
+#include "game/level/brain.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

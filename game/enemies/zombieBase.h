@@ -20,8 +20,8 @@
 
 #include "engine/display/factories.h"
 #include "engine/physics/physicsTypes.h"
-#include "game/level/actorContracts.h"
 #include "game/core/calc.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 

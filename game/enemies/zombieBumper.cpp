@@ -4,10 +4,10 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/body.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/body.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
 namespace game {

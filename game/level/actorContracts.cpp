@@ -2,6 +2,8 @@
 
 namespace game {
 
+std::vector<DebrisPiece> debris;
+
 void setStaticFlag(eng::DisplayObject& object, bool isStatic) {
     DisplayTags tags;
     if (const DisplayTags* old = tagsOf(object)) tags = *old;

@@ -122,6 +122,11 @@ struct DebrisPiece {
     double mulchValue = 1;
 };
 
+/// The level's debris pieces in the order they were made; its length at a
+/// win is the score. Filled by the level scene like the globals of
+/// game/core/globals.h.
+extern std::vector<DebrisPiece> debris;
+
 /// How the loader makes a world actor of one kind from its (already halved)
 /// record. A kind may return null, and the loader then keeps no instance.
 using ActorCreateFn = std::function<WorldActorPtr(const ActorRecord& record)>;

@@ -9,13 +9,14 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/world.h"
 #include "game/core/calc.h"
+#include "game/core/catalogueLookup.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/hatRecord.h"
+#include "game/core/saveData.h"
 #include "game/level/hud.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
-#include "game/catalogues/hatDB.h"
 #include "game/level/sweat.h"
 
 namespace game {
@@ -181,7 +182,7 @@ bool Brain::setAccessory(std::optional<int> hatId) {
         hasAccessory = false;
         return false;
     }
-    const HatRecord* record = hatDB.get(*hatId);
+    const HatRecord* record = findHat(*hatId);
     if (!record) {
         // The save record always names a known hat; an unknown one is worn as no hat.
         eng::print("no hat #" + std::to_string(*hatId) + " in the catalogue");
@@ -202,7 +203,7 @@ bool Brain::setAccessory(std::optional<int> hatId) {
     level_.worldGroup->insert(accessory);
     layton = record;
     laytonId = *hatId;
-    if (record->power) record->power->initialize(*this);
+    if (record->power) applyPower(*record->power);
     eng::print("equipped hat #" + std::to_string(*hatId) + " (" + record->name + ")");
     return true;
 }

@@ -8,6 +8,7 @@
 //   brain.cpp        creation, faces, touch splat, hat, arrow, accessory follow
 //   sling.cpp        the touch handler (`touched`)
 //   brainDamage.cpp  takeDamage, the Lifeline revive, collisions, hostility
+//   brainPower.cpp   the worn hat's stats (`applyPower`)
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ namespace game {
 
 struct LevelState;
 class Sweat;
+class Power;
 struct HatRecord;
 
 // --- body ---------------------------------------------------------------------
@@ -153,6 +155,13 @@ public:
     void toggleTouchSplat(bool hold);
     /// Puts on the hat (and applies its power). False without a hat id.
     bool setAccessory(std::optional<int> hatId);
+    /// Takes on a hat's stats (while the level is being set up: after the
+    /// brain is in the playfield, before the zombies exist). A stat that
+    /// changes the body (size or any material or damping) rebuilds it from
+    /// `physBody`, keeping its filter, its bullet flag and the dampings the
+    /// hat does not set. Logs "Power successfully initialized" and returns
+    /// true.
+    bool applyPower(const Power& power);
     /// The brain's companions follow it (first step of every frame).
     void updateAccessory();
     void setArrowVisibility(bool visible, const eng::ObjectPtr& target = nullptr);
@@ -185,6 +194,7 @@ private:
     void revive();
     void endStretch(const eng::TouchEvent& e, bool fling);
     void placeHat();
+    void rebuildBodyFor(const Power& power);
 
     LevelState& level_;
     int touchListener_ = 0;

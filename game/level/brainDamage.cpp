@@ -6,13 +6,13 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/level/brain.h"
 #include "game/core/calc.h"
 #include "game/core/gameClock.h"
+#include "game/core/saveData.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelEnding.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
 
 namespace game {
 

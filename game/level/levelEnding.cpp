@@ -9,13 +9,13 @@
 #include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/gameClock.h"
+#include "game/core/progression.h"
+#include "game/core/saveData.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelScene.h"
 #include "game/level/pausing.h"
-#include "game/core/progression.h"
-#include "game/core/saveData.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/level/brain.h"
 #include "game/core/calc.h"
+#include "game/level/brain.h"
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "game/level/tutorialHand.h"

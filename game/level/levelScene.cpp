@@ -7,18 +7,18 @@
 #include "engine/core/runtime.h"
 #include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
+#include "game/art/imageSheets.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
+#include "game/core/hatRecord.h"
+#include "game/core/saveData.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelEnding.h"
 #include "game/level/levelLoader.h"
 #include "game/level/pausing.h"
-#include "game/core/saveData.h"
 #include "game/level/tutorialHand.h"
-#include "game/art/imageSheets.h"
-#include "game/catalogues/hatRecord.h"
 
 namespace game {
 

@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sound.h"
 #include "engine/display/factories.h"
 #include "engine/physics/world.h"
 #include "engine/scene/scene.h"
 #include "engine/time/timers.h"
 #include "engine/time/tweens.h"
-#include "engine/audio/sound.h"
-#include "game/level/actorContracts.h"
 #include "game/core/globals.h"
+#include "game/level/actorContracts.h"
 #include "game/level/levelRecord.h"
 
 namespace game {

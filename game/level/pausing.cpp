@@ -3,15 +3,15 @@
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
-#include "game/catalogues/bonusDB.h"
-#include "game/core/progression.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
+#include "game/core/catalogueLookup.h"
 #include "game/core/gameClock.h"
+#include "game/core/progression.h"
+#include "game/core/saveData.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelEnding.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
 
 namespace game {
 
@@ -107,7 +107,8 @@ std::vector<int> useConsumables(LevelState& level) {
     // The Lifeline is only announced: it is spent when the brain would die.
     for (int id : ids) {
         if (id == kLifelineId) continue;
-        eng::print("removed one " + (bonusDB.get(id) ? bonusDB.get(id)->name : std::to_string(id)) + " from bonuses owned");
+        const std::string* name = findBonusName(id);
+        eng::print("removed one " + (name ? *name : std::to_string(id)) + " from bonuses owned");
         if (int* count = savedData.bonusSlot(id); count && *count > 0) --*count;
     }
     if (isUsingColdSnap)

@@ -4,8 +4,8 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
-#include "game/level/brain.h"
 #include "game/core/calc.h"
+#include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
 namespace game {

@@ -10,16 +10,16 @@
 #include "engine/physics/body.h"
 #include "engine/scene/sceneManager.h"
 #include "game/catalogues/bonusDB.h"
-#include "game/catalogues/hatRecord.h"
-#include "game/level/actorContracts.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/calc.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
-#include "game/level/levelScene.h"
+#include "game/core/hatRecord.h"
 #include "game/core/progression.h"
 #include "game/core/saveData.h"
+#include "game/level/actorContracts.h"
+#include "game/level/brain.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

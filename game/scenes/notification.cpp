@@ -12,9 +12,9 @@
 #include "game/core/audio.h"
 #include "game/core/calc.h"
 #include "game/core/globals.h"
-#include "game/level/levelScene.h"
 #include "game/core/progression.h"
 #include "game/core/settings.h"
+#include "game/level/levelScene.h"
 
 namespace game {
 

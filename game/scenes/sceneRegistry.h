@@ -3,7 +3,13 @@
 
 namespace game {
 
-/// Called once by the executable before the launch sequence.
+/// Every scene and overlay by name.
 void registerScenes();
+
+/// The whole game put together, once before the launch sequence: the scenes,
+/// and the class binders start-up runs (the zombie, world-object and credits
+/// kinds, then the catalogues). The executable, the picture tool and the
+/// benchmarks call it.
+void registerGame();
 
 } // namespace game

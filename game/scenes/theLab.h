@@ -19,7 +19,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/timers.h"
 #include "engine/widgets/scrollView.h"
-#include "game/catalogues/hatRecord.h"
+#include "game/core/hatRecord.h"
 #include "game/scenes/labLists.h"
 #include "game/scenes/menuFurniture.h"
 

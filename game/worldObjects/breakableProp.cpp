@@ -4,9 +4,9 @@
 #include "engine/display/group.h"
 #include "game/art/imageSheets.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 #include "game/level/levelEnding.h"
 
 namespace game::worldObjects {

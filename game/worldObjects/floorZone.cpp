@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/level/brain.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 
 namespace game::worldObjects {
 

@@ -1,7 +1,7 @@
 #include "game/worldObjects/iceSheet.h"
 
-#include "game/level/brain.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 
 namespace game::worldObjects {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/runtime.h"
 #include "game/core/audio.h"
-#include "game/level/brain.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 
 namespace game::worldObjects {
 

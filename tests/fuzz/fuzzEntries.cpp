@@ -20,13 +20,13 @@
 #include "game/art/sheetInfo.h"
 #include "game/catalogues/bonusDB.h"
 #include "game/catalogues/hatDB.h"
-#include "game/level/actorContracts.h"
-#include "game/core/classes.h"
 #include "game/core/globals.h"
+#include "game/core/saveData.h"
+#include "game/level/actorContracts.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
+#include "tests/game/gameKinds.h"
 
 namespace fuzz {
 
@@ -53,7 +53,7 @@ public:
         hatDB.initialize();
         bonusDB.initialize();
         savedData = builtInDefaults();
-        bindClasses();
+        game::testing::bindGameKinds();
         registerLevelScene();
         for (const char* overlay :
              {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu", "empty"})

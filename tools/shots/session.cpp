@@ -14,12 +14,12 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
 #include "game/art/sheetLibrary.h"
-#include "game/level/actorContracts.h"
-#include "game/level/brain.h"
 #include "game/core/globals.h"
-#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 #include "game/core/startup.h"
+#include "game/level/actorContracts.h"
+#include "game/level/brain.h"
+#include "game/level/levelScene.h"
 #include "game/scenes/sceneRegistry.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +56,7 @@ Session::Session(const std::string& resourceDir, uint32_t seed) {
     mixer_ = std::make_unique<eng::audio::Mixer>(std::make_unique<eng::audio::RecordingBackend>());
     game::art::SheetLibrary::setSharedResourceDir(resourceDir);
 
-    game::registerScenes();
+    game::registerGame();
     game::launch();
     if (!stepUntil([this] { return runtime_->scenes().currentSceneName() == "mainMenu"; }, 10000))
         throw std::runtime_error("the launch never reached the title menu");

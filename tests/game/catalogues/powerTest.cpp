@@ -11,8 +11,8 @@
 #include "engine/physics/world.h"
 #include "engine/testing/harness.h"
 #include "game/catalogues/hatDB.h"
-#include "game/level/brain.h"
 #include "game/core/globals.h"
+#include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
 namespace game {
@@ -140,11 +140,11 @@ TEST_F(PowerTest, StatsThatLeaveTheBodyAloneDoNotRebuildIt) {
     for (int hat : {2, 3, 4, 5, 17, 21}) {
         ASSERT_TRUE(hatDB.get(hat)->power);
         EXPECT_FALSE(hatDB.get(hat)->power->changesBody()) << hat;
-        hatDB.get(hat)->power->initialize(b);
+        b.applyPower(*hatDB.get(hat)->power);
         EXPECT_EQ(b.body()->id(), before) << hat;
     }
     // A size on its own rebuilds it with the new radius.
-    hatDB.get(hatIds::thimble)->power->initialize(b);
+    b.applyPower(*hatDB.get(hatIds::thimble)->power);
     EXPECT_NE(b.body()->id(), before);
 }
 
@@ -152,7 +152,7 @@ TEST_F(PowerTest, RebuildKeepsTheDampingsTheHatDoesNotSet) {
     Brain& b = wear(hatIds::noHat);
     b.body()->setLinearDamping(4);
     b.body()->setAngularDamping(5);
-    hatDB.get(16)->power->initialize(b);  // Pool Float: bounce only
+    b.applyPower(*hatDB.get(16)->power);  // Pool Float: bounce only
     EXPECT_FLOAT_EQ(b.body()->linearDamping(), 4);
     EXPECT_FLOAT_EQ(b.body()->angularDamping(), 5);
     EXPECT_TRUE(b.body()->isBullet());
@@ -164,7 +164,7 @@ TEST_F(PowerTest, MissingHooksDoNothing) {
     p->events.levelEnd();
     p->recurring();
     Brain& b = wear(hatIds::noHat);
-    EXPECT_TRUE(p->initialize(b));
+    EXPECT_TRUE(b.applyPower(*p));
     EXPECT_DOUBLE_EQ(b.hp, 300);
 }
 

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "engine/scene/sceneManager.h"
-#include "game/catalogues/hatDB.h"
+#include "game/catalogues/catalogues.h"
+#include "game/core/classes.h"
 #include "game/core/startup.h"
 #include "tests/game/core/coreFixture.h"
 
@@ -204,6 +205,7 @@ TEST_F(StartupTest, EachPreloadStepLoadsItsOwnGroupOfFiles) {
 TEST_F(StartupTest, LoadClassesInitialisesCataloguesBeforeTheSave) {
     savedData = SaveRecord{};
     bonusDB.bonuses.clear();
+    addClassBinder(initializeCatalogues);  // as registerGame adds it
     launch();
     EXPECT_EQ(bonusDB.size(), 8);
     EXPECT_EQ(savedData.bonusesOwned.size(), 8u);  // filled over the catalogue's range

@@ -1,11 +1,11 @@
 // The AI step: sight, chasing, lunges, latching and bites across a pause,
 // Cold Snap, the counting of deaths and leaving the level.
 #include "enemyFixture.h"
-#include "game/catalogues/hatRecord.h"
-#include "game/level/levelEnding.h"
+#include "game/core/hatRecord.h"
 #include "game/enemies/zombieBumper.h"
 #include "game/enemies/zombieNormal.h"
 #include "game/enemies/zombieScared.h"
+#include "game/level/levelEnding.h"
 
 namespace game::testing {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
-#include "game/level/pausing.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemyKinds.h"
 #include "game/enemies/zombieBase.h"
+#include "game/level/pausing.h"
 #include "tests/game/level/levelFixture.h"
 
 namespace game::testing {

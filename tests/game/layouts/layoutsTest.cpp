@@ -17,14 +17,14 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
+#include "game/core/globals.h"
+#include "game/core/saveData.h"
 #include "game/level/actorContracts.h"
 #include "game/level/brain.h"
-#include "game/core/classes.h"
-#include "game/core/globals.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
+#include "tests/game/gameKinds.h"
 
 namespace game {
 namespace {
@@ -394,7 +394,7 @@ TEST_F(LayoutLoading, LoadingTwiceHalvesTheAuthoredValuesOnce) {
 }
 
 TEST_F(LayoutLoading, EveryLevelPlaysSixtyFramesWithTheRealKinds) {
-    bindClasses();
+    testing::bindGameKinds();
     for (const std::string& kind : kLevelKinds)
         if (!actorKinds().count(kind)) GTEST_SKIP() << "kind '" << kind << "' is not built yet";
     for (const char* kind : {"normal", "bumper", "scared", "tenderizer"})

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "game/art/sheetLibrary.h"
-#include "game/core/classes.h"
 #include "game/worldObjects/saw.h"
 #include "levelFixture.h"
+#include "tests/game/gameKinds.h"
 
 namespace game::testing {
 namespace {
@@ -22,7 +22,7 @@ protected:
         LevelTest::SetUp();
         actorKinds().clear();
         zombieKinds().clear();
-        bindClasses();
+        testing::bindGameKinds();
         folder_ = h.documentsDir() + "/layouts";
         fs::create_directories(folder_);
         levelLayoutFolder() = folder_;

@@ -4,8 +4,8 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
-#include "game/level/levelEnding.h"
 #include "game/core/progression.h"
+#include "game/level/levelEnding.h"
 #include "levelFixture.h"
 
 namespace game::testing {

@@ -15,15 +15,15 @@
 #include "engine/physics/world.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
-#include "game/level/actorContracts.h"
-#include "game/level/brain.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/saveData.h"
+#include "game/level/actorContracts.h"
+#include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelScene.h"
-#include "game/core/saveData.h"
 #include "tests/game/recordingScenes.h"
 
 namespace game::testing {

@@ -2,6 +2,7 @@
 // the Lifeline, and the endings.
 #include <cmath>
 
+#include "game/catalogues/bonusDB.h"
 #include "game/level/levelEnding.h"
 #include "game/level/pausing.h"
 #include "levelFixture.h"
@@ -114,6 +115,15 @@ TEST_F(LevelPlayTest, ConsumablesAtLevelStart) {
         EXPECT_DOUBLE_EQ(brain->hpMax, 300 + (c.owned[0] ? 100 : 0) + (c.owned[2] ? 50 : 0));
         leave();
     }
+}
+
+TEST_F(LevelPlayTest, SpentBonusesAreLoggedByTheirCatalogueNames) {
+    bonusDB.initialize();
+    *savedData.bonusSlot(bonusIds::coldSnap) = 1;
+    *savedData.bonusSlot(bonusIds::vitamin) = 1;
+    open(1, 2);
+    EXPECT_TRUE(h.logged("removed one Cold Snap from bonuses owned"));
+    EXPECT_TRUE(h.logged("removed one Vitamin from bonuses owned"));
 }
 
 TEST_F(LevelPlayTest, SawAndElectricSpacingOnTheGameClockAcrossAPause) {

@@ -4,8 +4,8 @@
 
 #include "engine/physics/body.h"
 #include "engine/scene/sceneManager.h"
-#include "game/level/brain.h"
 #include "game/core/gameClock.h"
+#include "game/level/brain.h"
 #include "game/level/levelLoader.h"
 #include "game/level/pausing.h"
 #include "game/scenes/creditsLabel.h"

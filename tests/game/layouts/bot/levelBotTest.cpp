@@ -32,16 +32,16 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
-#include "game/level/actorContracts.h"
-#include "game/level/brain.h"
-#include "game/core/classes.h"
 #include "game/core/globals.h"
-#include "game/level/hud.h"
-#include "game/level/levelLoader.h"
-#include "game/level/levelScene.h"
 #include "game/core/saveData.h"
 #include "game/enemies/spawner.h"
 #include "game/enemies/zombieBase.h"
+#include "game/level/actorContracts.h"
+#include "game/level/brain.h"
+#include "game/level/hud.h"
+#include "game/level/levelLoader.h"
+#include "game/level/levelScene.h"
+#include "tests/game/gameKinds.h"
 #include "tools/levels/levelShapes.h"
 
 namespace game {
@@ -195,7 +195,7 @@ public:
         registerLevelScene();
         for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu", "empty"})
             eng::rt().scenes().registerScene(n, [] { return std::make_shared<EmptyScene>(); });
-        bindClasses();
+        testing::bindGameKinds();
         eng::SceneOptions o;
         o.effect = eng::SceneEffect::None;
         o.time = 0;

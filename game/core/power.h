@@ -1,8 +1,9 @@
 #pragma once
 // Power: how a hat changes the brain and reacts to the game. A hat declares
-// stat changes and hooks; its Power applies the stats to each level's fresh
-// brain (initialize) and takes the calls the AI step (zombieDeath), the
-// frame loop (recurring) and the meat grinder (levelEnd) make.
+// stat changes and hooks; the level's fresh brain takes the stats on
+// (Brain::applyPower, game/level) and the Power takes the calls the AI step
+// (zombieDeath), the frame loop (recurring) and the meat grinder (levelEnd)
+// make. The catalogue that makes one per hat lives in game/catalogues.
 //
 // An instance is made once per hat at start-up and never changed, so no
 // effect carries over from one level to the next.
@@ -13,7 +14,6 @@
 
 namespace game {
 
-class Brain;
 class Zombie;
 
 /// The stats a hat may set; an absent stat leaves the brain's value alone.
@@ -46,15 +46,8 @@ public:
     static std::shared_ptr<Power> create(int id, std::optional<PowerStats> stats = std::nullopt,
                                          PowerEvents events = {}, std::function<void()> recurring = {});
 
-    /// Applies the stats to `brain` (the level's, while it is being set up:
-    /// after the brain is in the playfield, before the zombies exist). A
-    /// stat that changes the body (size or any material or damping) rebuilds
-    /// it from the brain's `physBody`, keeping its filter, its bullet flag and
-    /// the dampings the hat does not set. Logs "Power successfully
-    /// initialized" and returns true.
-    bool initialize(Brain& brain) const;
-
-    /// Whether initialize() rebuilds the brain's body.
+    /// Whether applying the power rebuilds the brain's body (size, or any
+    /// material or damping).
     bool changesBody() const;
 
     /// The hook every missing hook stands for.
@@ -65,9 +58,6 @@ public:
     PowerEvents events;
     /// Runs once per frame while the level runs.
     std::function<void()> recurring;
-
-private:
-    void rebuildBody(Brain& brain) const;
 };
 
 } // namespace game

@@ -1,12 +1,14 @@
 #pragma once
-// The hat record: one of the 38 hats the brain can wear.
+// The hat record: one of the 38 hats the brain can wear. The records are
+// made by the catalogue (game/catalogues/hatDB.h); below it, findHat
+// (catalogueLookup.h) reaches them.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "game/catalogues/power.h"
+#include "game/core/power.h"
 
 namespace game {
 
