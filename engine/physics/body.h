@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/liveCount.h"
 #include "engine/physics/physicsTypes.h"
 
 class b2Body;
@@ -68,6 +69,9 @@ public:
     /// For the world and joints of this module.
     b2Body* b2() const { return b2_; }
 
+    /// Bodies alive in the program, in every world.
+    static long liveCount() { return LiveCount<Body>::live(); }
+
 private:
     friend class World;
     friend class ObjectLink;
@@ -80,6 +84,7 @@ private:
     DisplayObject* object_;
     b2Body* b2_;
     uint64_t id_;
+    LiveCount<Body> live_;
 };
 
 /// The body an object carries now, or null.

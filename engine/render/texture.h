@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/liveCount.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -29,9 +31,13 @@ struct Texture {
     /// The GPU (or software) texture for `r`, made on first use.
     SDL_Texture* textureFor(SDL_Renderer* r);
 
+    /// Textures alive in the program: the cache's and those of rendered text.
+    static long liveCount() { return LiveCount<Texture>::live(); }
+
 private:
     SDL_Texture* texture_ = nullptr;
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
+    LiveCount<Texture> live_;
 };
 
 /// Loads image files once. A missing or damaged file logs one clear line
