@@ -27,8 +27,8 @@ function(cranidoo_library)
 endfunction()
 
 # One GoogleTest executable from every .cpp in the current folder; each test
-# case becomes its own ctest entry, run from the build folder so that
-# "assets/" resolves as it does for the game.
+# case becomes its own ctest entry. They run in their own folder: the harness
+# finds the baked assets from the executable's place, never the working one.
 #   cranidoo_test_folder(NAME engine_display_tests LINKS engine_core)
 function(cranidoo_test_folder)
   cmake_parse_arguments(A "" "NAME" "LINKS" ${ARGN})
@@ -42,7 +42,7 @@ function(cranidoo_test_folder)
     CRANIDOO_TEST_ASSETS="${CRANIDOO_ASSET_DIR}"
     CRANIDOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   cranidoo_flags(${A_NAME})
-  gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
 

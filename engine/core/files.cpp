@@ -14,16 +14,25 @@
 namespace fs = std::filesystem;
 
 namespace eng {
-namespace {
-
-std::string exeDir() {
+std::string executableDir() {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : p.parent_path().string();
 }
 
+std::string findAssetsAboveExecutable() {
+    std::error_code ec;
+    for (fs::path dir = executableDir(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
+
+namespace {
+
 std::string defaultResourceDir() {
-    const fs::path dir = exeDir();
+    const fs::path dir = executableDir();
     if (fs::is_directory(dir / "assets")) return (dir / "assets").string();
     if (fs::is_directory(dir / ".." / "share" / "cranidoo"))
         return fs::weakly_canonical(dir / ".." / "share" / "cranidoo").string();

@@ -7,6 +7,13 @@
 
 namespace eng {
 
+/// The folder of the running executable.
+std::string executableDir();
+/// The nearest folder named "assets" in the executable's folder or one above
+/// it: how tests, benchmarks and tools inside the build tree find the baked
+/// resources wherever they are started from. Empty when there is none.
+std::string findAssetsAboveExecutable();
+
 /// Resolves paths and reads and writes text and JSON. Failures are never
 /// thrown: each logs one clear console line and returns empty/false.
 class Files {

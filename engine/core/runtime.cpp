@@ -53,16 +53,17 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
 
     if (!config_.headless) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            console_.print(std::string("cannot start video: ") + SDL_GetError());
+            windowError_ = std::string("cannot start video: ") + SDL_GetError();
         } else {
             window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        config_.windowW, config_.windowH,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!window_) console_.print(std::string("cannot open the window: ") + SDL_GetError());
+            if (!window_) windowError_ = std::string("cannot open the window: ") + SDL_GetError();
         }
         if (window_) {
             renderer_ = Renderer::createForWindow(window_);
             if (renderer_) screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
+            else windowError_ = std::string("cannot draw into the window: ") + SDL_GetError();
         }
     }
     scenes_->attach(stage_);
@@ -81,10 +82,8 @@ Runtime::~Runtime() {
     scenes_.reset();
     renderer_.reset();
     textures_.reset();
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (!config_.headless) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     detail::closeFonts();
     TTF_Quit();
     g_current = previous_;
@@ -154,6 +153,16 @@ void Runtime::pollEvents() {
                 input_->injectFocusLost();
             }
             break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = ev.key.keysym.sym;
+            const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+                if (!ev.key.repeat) toggleFullscreen();
+            } else if (key == SDLK_ESCAPE && !ev.key.repeat) {
+                input_->injectKey(Key::Escape);
+            }
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
@@ -180,6 +189,21 @@ void Runtime::pollEvents() {
             break;
         }
     }
+}
+
+void Runtime::toggleFullscreen() {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        console_.print(std::string("cannot change full screen: ") + SDL_GetError());
+    // The size-changed event that follows re-letterboxes; some drivers send none.
+    if (renderer_) {
+        renderer_->refreshSize();
+        screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
+    }
+}
+
+bool Runtime::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Runtime::advanceSprites() {

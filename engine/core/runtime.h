@@ -109,6 +109,14 @@ public:
 
     uint64_t frameCount() const { return frameCount_; }
     bool headless() const { return config_.headless; }
+    /// A windowed runtime whose video system, window or renderer could not
+    /// start has none of them; this says why (empty when all started).
+    const std::string& windowError() const { return windowError_; }
+    bool hasWindow() const { return window_ != nullptr && renderer_ != nullptr; }
+    /// Between the window and desktop-wide full screen, letterboxed either way
+    /// (F11 and Alt+Enter do this).
+    void toggleFullscreen();
+    bool isFullscreen() const;
     const RuntimeConfig& config() const { return config_; }
 
     /// Window pixel size changed (also used by tests to re-letterbox).
@@ -127,6 +135,7 @@ private:
     RuntimeConfig config_;
     Runtime* previous_ = nullptr;
     bool quitting_ = false;
+    std::string windowError_;
     uint64_t frameCount_ = 0;
     int nextId_ = 1;
 

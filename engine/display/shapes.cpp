@@ -50,6 +50,24 @@ void fillConvex(Renderer& r, const DisplayObject& o, const Affine& m, const std:
     std::vector<int> idx;
     const double w = b.width() > 0 ? b.width() : 1, h = b.height() > 0 ? b.height() : 1;
     const double mx = (b.xMin + b.xMax) / 2, my = (b.yMin + b.yMax) / 2;
+    if (pts.size() == 4) {
+        // A plain rectangle of one colour goes as one quad, which a software
+        // renderer fills with its own rasteriser.
+        SDL_Vertex corners[4];
+        bool oneColour = true;
+        for (int i = 0; i < 4; ++i) {
+            const Point& p = pts[static_cast<size_t>(i)];
+            corners[i] = vertex(m, p.x, p.y, toSdl(colorAt((p.x - b.xMin) / w, (p.y - b.yMin) / h)));
+            const SDL_Color& c = corners[i].color;
+            const SDL_Color& c0 = corners[0].color;
+            oneColour = oneColour && c.r == c0.r && c.g == c0.g && c.b == c0.b && c.a == c0.a;
+        }
+        if (oneColour) {
+            static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+            r.drawTriangles(nullptr, o.blendMode(), corners, 4, kQuad, 6);
+            return;
+        }
+    }
     v.push_back(vertex(m, mx, my, toSdl(colorAt(0.5, 0.5))));
     for (const auto& p : pts) v.push_back(vertex(m, p.x, p.y, toSdl(colorAt((p.x - b.xMin) / w, (p.y - b.yMin) / h))));
     const int n = static_cast<int>(pts.size());

@@ -41,9 +41,50 @@ void collectListening(const ObjectPtr& obj, std::vector<ObjectPtr>& out) {
 
 } // namespace
 
-void InputRouter::injectTouch(TouchPhase phase, double x, double y) { queue_.push_back({phase, x, y, false}); }
+void InputRouter::injectTouch(TouchPhase phase, double x, double y) {
+    queue_.push_back({RawKind::Touch, phase, x, y, Key::Escape});
+}
 
-void InputRouter::injectFocusLost() { queue_.push_back({TouchPhase::Cancelled, 0, 0, true}); }
+void InputRouter::injectFocusLost() { queue_.push_back({RawKind::FocusLost, TouchPhase::Cancelled, 0, 0, Key::Escape}); }
+
+void InputRouter::injectKey(Key key) { queue_.push_back({RawKind::Key, TouchPhase::Began, 0, 0, key}); }
+
+int InputRouter::bindKey(Key key, const std::shared_ptr<DisplayObject>& button) {
+    keys_.push_back({nextListenerId_, key, button});
+    return nextListenerId_++;
+}
+
+void InputRouter::unbindKey(int id) {
+    std::erase_if(keys_, [id](const KeyBinding& b) { return b.id == id; });
+}
+
+// On screen: on the stage, and it and every group above it visible.
+static bool showing(const ObjectPtr& obj) {
+    if (!hasRuntime() || !obj || obj->removed() || !obj->isVisible()) return false;
+    ObjectPtr top = obj;
+    for (auto p = obj->parent(); p; p = p->parent()) {
+        if (!p->isVisible()) return false;
+        top = p;
+    }
+    return top == rt().stage() && !obj->contentBounds().empty();
+}
+
+void InputRouter::deliverKey(Key key, double now) {
+    std::erase_if(keys_, [](const KeyBinding& b) {
+        auto obj = b.button.lock();
+        return !obj || obj->removed();
+    });
+    for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
+        if (it->key != key) continue;
+        auto button = it->button.lock();
+        if (!showing(button)) continue;
+        const Rect r = button->contentBounds();
+        const double x = (r.xMin + r.xMax) / 2, y = (r.yMin + r.yMax) / 2;
+        deliver(TouchPhase::Began, x, y, now);
+        deliver(TouchPhase::Ended, x, y, now);
+        return;
+    }
+}
 
 void InputRouter::setFocus(const std::shared_ptr<DisplayObject>& obj) { focus_ = obj; }
 
@@ -72,11 +113,17 @@ void InputRouter::processQueued(double now) {
     while (!queue_.empty()) {
         const Raw r = queue_.front();
         queue_.pop_front();
-        if (r.focusLost) {
+        switch (r.kind) {
+        case RawKind::FocusLost:
             if (active_) deliver(TouchPhase::Cancelled, lastX_, lastY_, now);
-            continue;
+            break;
+        case RawKind::Key:
+            deliverKey(r.key, now);
+            break;
+        case RawKind::Touch:
+            deliver(r.phase, r.x, r.y, now);
+            break;
         }
-        deliver(r.phase, r.x, r.y, now);
     }
 }
 

@@ -12,6 +12,9 @@ class DisplayObject;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+/// Keys that stand for an on-screen button (see `InputRouter::bindKey`).
+enum class Key { Escape };
+
 /// A touch in content coordinates. `target` is the object whose listener is
 /// being called (null for global listeners).
 struct TouchEvent {
@@ -48,6 +51,17 @@ public:
     void injectTouch(TouchPhase phase, double x, double y);
     /// Queues the loss of window focus.
     void injectFocusLost();
+    /// Queues a key press for the next step's input phase.
+    void injectKey(Key key);
+
+    /// Makes `key` a tap on `button`'s centre, so a key does exactly what the
+    /// button does, and nothing when a modal overlay or a blocked transition
+    /// would swallow the tap. The newest binding of a key whose button is
+    /// still on the stage and visible wins; removed buttons drop out by
+    /// themselves, so an overlay's button shadows the scene's beneath until
+    /// the overlay goes. Returns an id for `unbindKey`.
+    int bindKey(Key key, const std::shared_ptr<DisplayObject>& button);
+    void unbindKey(int id);
 
     /// Sends all phases of the current touch to `obj` (null releases).
     void setFocus(const std::shared_ptr<DisplayObject>& obj);
@@ -72,11 +86,15 @@ public:
     std::vector<std::shared_ptr<DisplayObject>> listeningObjects() const;
 
 private:
-    struct Raw { TouchPhase phase; double x, y; bool focusLost; };
+    enum class RawKind { Touch, FocusLost, Key };
+    struct Raw { RawKind kind; TouchPhase phase; double x, y; Key key; };
+    struct KeyBinding { int id; Key key; std::weak_ptr<DisplayObject> button; };
     void deliver(TouchPhase phase, double x, double y, double now);
     void deliverTap(double x, double y, double now);
+    void deliverKey(Key key, double now);
 
     std::deque<Raw> queue_;
+    std::vector<KeyBinding> keys_;
     std::weak_ptr<DisplayObject> focus_;
     bool active_ = false;
     double xStart_ = 0, yStart_ = 0;

@@ -64,6 +64,20 @@ double Body::angularDamping() const { return b2_->GetAngularDamping(); }
 void Body::setAngularDamping(double perSecond) { b2_->SetAngularDamping(float(perSecond)); }
 bool Body::isAwake() const { return b2_->IsAwake(); }
 
+bool overlapping(const DisplayObject& a, const DisplayObject& b) {
+    const Body* bodyA = bodyOf(a);
+    const Body* bodyB = bodyOf(b);
+    if (!bodyA || !bodyB || bodyA == bodyB || &bodyA->world() != &bodyB->world()) return false;
+    const b2Transform& xfA = bodyA->b2()->GetTransform();
+    const b2Transform& xfB = bodyB->b2()->GetTransform();
+    for (const b2Fixture* fa = bodyA->b2()->GetFixtureList(); fa; fa = fa->GetNext())
+        for (const b2Fixture* fb = bodyB->b2()->GetFixtureList(); fb; fb = fb->GetNext())
+            for (int32 i = 0; i < fa->GetShape()->GetChildCount(); ++i)
+                for (int32 j = 0; j < fb->GetShape()->GetChildCount(); ++j)
+                    if (b2TestOverlap(fa->GetShape(), i, fb->GetShape(), j, xfA, xfB)) return true;
+    return false;
+}
+
 void Body::followObject() {
     // Box2D refuses moves while it steps; nothing of ours moves objects then.
     if (world_->b2().IsLocked()) return;

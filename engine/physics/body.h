@@ -90,6 +90,15 @@ private:
 /// The body an object carries now, or null.
 Body* bodyOf(const DisplayObject& object);
 
+/// Whether the shapes of the two objects' bodies overlap where they stand
+/// now, by the test Box2D's next step uses to decide that a contact touches
+/// (sensors included; collision filters are not consulted). False when
+/// either object has no body, both are the same, or their bodies live in
+/// different worlds. Lets game code that
+/// rebuilt a body, and so lost the ended reports of the old one, learn what
+/// the new body really touches.
+bool overlapping(const DisplayObject& a, const DisplayObject& b);
+
 /// Removes the object's body, if any; true when there was one. No "ended"
 /// event is delivered for the contacts it had (see world.h). Safe inside a
 /// collision listener.

@@ -69,8 +69,11 @@ bool Renderer::refreshSize() {
 void Renderer::beginFrame() {
     batches_ = 0;
     softQuads_ = 0;
+    softFills_ = 0;
     culled_ = 0;
     clips_.clear();
+    batchClip_.reset();
+    sdlClip_.reset();
     if (!renderer_) return;
     // A software renderer on a window draws into the window's surface, which
     // SDL makes anew after a resize: fetch it each frame.
@@ -91,6 +94,7 @@ void Renderer::endFrame() {
     flush();
     batchesLast_ = batches_;
     softQuadsLast_ = softQuads_;
+    softFillsLast_ = softFills_;
     culledLast_ = culled_;
     if (!renderer_) return;
     SDL_RenderFlush(renderer_);
@@ -119,23 +123,25 @@ void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* ve
         ++culled_;
         return;
     }
-    if (softRaster_ && tex && tex->surface) {
+    if (softRaster_ && (!tex || tex->surface)) {
         SDL_Surface* target = softTarget();
         soft::Quad quad;
-        if (target && soft::prepareQuad(tex->surface, blend, verts, numVerts, indices, numIndices, quad)) {
+        if (target && soft::prepareQuad(tex ? tex->surface : nullptr, blend, verts, numVerts, indices, numIndices, quad)) {
             flush();
             syncSdl();
             SDL_Rect clip{0, 0, target->w, target->h};
             if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &clip, &clip)) return;
             soft::drawQuad(target, clip, quad);
-            ++softQuads_;
+            ++(tex ? softQuads_ : softFills_);
             return;
         }
     }
-    if (tex != batchTex_ || blend != batchBlend_) {
+    const std::optional<SDL_Rect> clip = clips_.empty() ? std::nullopt : std::optional<SDL_Rect>(clips_.back());
+    if (tex != batchTex_ || blend != batchBlend_ || !sameClip(clip, batchClip_)) {
         flush();
         batchTex_ = tex;
         batchBlend_ = blend;
+        batchClip_ = clip;
     }
     const int base = static_cast<int>(verts_.size());
     verts_.insert(verts_.end(), verts, verts + numVerts);
@@ -171,6 +177,11 @@ void Renderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
+    // SDL's clip is set only when a batch it draws needs another one.
+    if (!sameClip(batchClip_, sdlClip_)) {
+        SDL_RenderSetClipRect(renderer_, batchClip_ ? &*batchClip_ : nullptr);
+        sdlClip_ = batchClip_;
+    }
     SDL_RenderGeometry(renderer_, sdlTex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     sdlPending_ = true;
@@ -180,7 +191,6 @@ void Renderer::flush() {
 }
 
 void Renderer::pushClip(const SDL_Rect& pixelRect) {
-    flush();
     SDL_Rect r = pixelRect;
     if (!clips_.empty()) {
         SDL_Rect out;
@@ -188,18 +198,15 @@ void Renderer::pushClip(const SDL_Rect& pixelRect) {
         r = out;
     }
     clips_.push_back(r);
-    applyClip();
 }
 
 void Renderer::popClip() {
-    flush();
     if (!clips_.empty()) clips_.pop_back();
-    applyClip();
 }
 
-void Renderer::applyClip() {
-    if (!renderer_) return;
-    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+bool Renderer::sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (!a || !b) return !a && !b;
+    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
 }
 
 SDL_Surface* Renderer::softTarget() const {

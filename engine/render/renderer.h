@@ -18,11 +18,14 @@ struct Texture;
 /// triangles with the same texture, blend mode and clip are sent in one call.
 /// Works on a window's renderer or, headless, on a software renderer that
 /// draws into a surface (which can then be saved as PNG).
-/// On a software renderer, single-coloured textured quads (every image and
-/// sprite) skip SDL and go through soft::drawQuad straight into the target
-/// pixels, after SDL has finished what it has queued, so drawing order holds.
-/// An accelerated renderer always takes the SDL path. Draws whose vertices
-/// all lie outside the output or the clip are dropped on either path.
+/// On a software renderer, single-coloured quads (every image and sprite,
+/// and plain filled rectangles) skip SDL and go through soft::drawQuad
+/// straight into the target pixels, with the clip passed down, after SDL has
+/// finished what it has queued, so drawing order holds. Clips are kept here
+/// and handed to SDL only with a batch that SDL draws, so clipped groups of
+/// such quads never touch SDL at all. An accelerated renderer always takes
+/// the SDL path. Draws whose vertices all lie outside the output or the clip
+/// are dropped on either path.
 class Renderer {
 public:
     /// A software renderer over an offscreen surface of w by h pixels.
@@ -54,8 +57,10 @@ public:
 
     /// Number of SDL_RenderGeometry calls in the last frame (for tests/bench).
     int batchesLastFrame() const { return batchesLast_; }
-    /// Quads our own rasteriser drew in the last frame (for tests/bench).
+    /// Textured quads our own rasteriser drew in the last frame (for tests/bench).
     int softQuadsLastFrame() const { return softQuadsLast_; }
+    /// Untextured one-colour quads (filled rectangles) it drew.
+    int softFillsLastFrame() const { return softFillsLast_; }
 
     /// Draws skipped whole in the last frame because every vertex lay
     /// outside the target (or the clip): for tests and benches.
@@ -79,7 +84,7 @@ public:
 private:
     Renderer() = default;
     void flush();
-    void applyClip();
+    static bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b);
     /// The surface a software renderer draws into, when its pixels can be
     /// written directly (ARGB8888 or XRGB8888); null otherwise.
     SDL_Surface* softTarget() const;
@@ -105,8 +110,11 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<SDL_Rect> clips_;
+    std::optional<SDL_Rect> batchClip_;  ///< the clip of the batch being gathered
+    std::optional<SDL_Rect> sdlClip_;    ///< the clip SDL has now
     int batches_ = 0, batchesLast_ = 0;
     int softQuads_ = 0, softQuadsLast_ = 0;
+    int softFills_ = 0, softFillsLast_ = 0;
     int culled_ = 0, culledLast_ = 0;
     bool softRaster_ = true;
     bool isSoftware_ = false;     ///< the SDL renderer is the software one

@@ -17,6 +17,9 @@ constexpr double kFarPixels = 1e6;
 /// Fixed-point fraction bits of the texture walk.
 constexpr int kFrac = 16;
 constexpr double kOne = 1 << kFrac;
+/// How far (texels per pixel) a rate may be off 0 or 1 and still be taken
+/// as an unscaled, unturned draw.
+constexpr double kTexelSlack = 1e-3;
 
 /// a * b / 255, rounded, for bytes.
 inline uint32_t mul8(uint32_t a, uint32_t b) {
@@ -155,16 +158,119 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
     }
 }
 
+/// a * b / 255 for the two bytes of each 16-bit lane of `pair` (0x00XX00YY).
+inline uint32_t mulPair(uint32_t pair, uint32_t b) {
+    const uint32_t x = pair * b + 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+/// Both lanes of `a` and `b` mixed by f / 256 of `b` (f in 0..256).
+inline uint32_t lerpPair(uint32_t a, uint32_t b, uint32_t f) {
+    return ((a * (256 - f) + b * f) >> 8) & 0x00ff00ffu;
+}
+
+/// A source pixel with its colour already multiplied by its alpha.
+struct Premul {
+    uint32_t r, g, b, a;
+};
+
+/// Puts a premultiplied source pixel down on `d`, as drawSpan composes a
+/// straight one: over, additive, or screen weighted by alpha.
+template <BlendMode Mode>
+inline void blendPremul(uint32_t& d, const Premul& s) {
+    if constexpr (Mode == BlendMode::Normal) {
+        if (s.a == 255) {
+            d = 0xff000000u | (s.r << 16) | (s.g << 8) | s.b;
+            return;
+        }
+    }
+    const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
+    uint32_t r, g, b, a;
+    if constexpr (Mode == BlendMode::Normal) {
+        const uint32_t inv = 255 - s.a;
+        r = s.r + mul8(dr, inv);
+        g = s.g + mul8(dg, inv);
+        b = s.b + mul8(db, inv);
+        a = s.a + mul8(da, inv);
+    } else if constexpr (Mode == BlendMode::Add) {
+        r = std::min(255u, dr + s.r);
+        g = std::min(255u, dg + s.g);
+        b = std::min(255u, db + s.b);
+        a = da;
+    } else {
+        r = s.r + div255(dr * (255 - s.r));
+        g = s.g + div255(dg * (255 - s.g));
+        b = s.b + div255(db * (255 - s.b));
+        a = da;
+    }
+    d = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+}
+
+/// One row sampled bilinearly: each pixel mixes the four texels round its
+/// point by their distance, in premultiplied colour so see-through texels
+/// lend no colour to their neighbours. `w` walks texel coordinates less half
+/// a texel (texel centres), each pixel's point held within the quad's texels
+/// (a span's first and last half texel stay flat, as at a texture's edge),
+/// so the right and lower neighbours are taken only while they are the
+/// quad's own. Tint factors come as tint + 1 with the tint's alpha folded in.
+template <BlendMode Mode>
+inline void drawSpanBilinear(uint32_t* dst, int n, Walk w, int uMin, int uMax, int vMin, int vMax, uint32_t tr,
+                             uint32_t tg, uint32_t tb, uint32_t ta) {
+    const int32_t uLo = uMin << kFrac, uHi = uMax << kFrac, vLo = vMin << kFrac, vHi = vMax << kFrac;
+    for (int i = 0; i < n; ++i, w.step()) {
+        const int32_t u = std::clamp(w.u, uLo, uHi), v = std::clamp(w.v, vLo, vHi);
+        const int iu = u >> kFrac, iv = v >> kFrac;
+        const uint32_t fu = static_cast<uint32_t>(u >> (kFrac - 8)) & 0xff;
+        const uint32_t fv = static_cast<uint32_t>(v >> (kFrac - 8)) & 0xff;
+        const auto* row0 = reinterpret_cast<const uint32_t*>(w.pixels + static_cast<ptrdiff_t>(iv) * w.pitch);
+        const auto* row1 = iv < vMax ? reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(row0) + w.pitch)
+                                     : row0;
+        const int ir = iu < uMax ? iu + 1 : iu;
+        uint32_t t[4] = {row0[iu], row0[ir], row1[iu], row1[ir]};
+        if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
+        uint32_t rb[4], ag[4];
+        const bool solid = ((t[0] & t[1] & t[2] & t[3]) >> 24) == 0xff;
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t a = t[k] >> 24;
+            if (solid) {
+                rb[k] = t[k] & 0x00ff00ffu;
+                ag[k] = (a << 16) | ((t[k] >> 8) & 0xff);
+            } else {
+                rb[k] = mulPair(t[k] & 0x00ff00ffu, a);
+                ag[k] = (a << 16) | mul8((t[k] >> 8) & 0xff, a);
+            }
+        }
+        const uint32_t mixRb = lerpPair(lerpPair(rb[0], rb[1], fu), lerpPair(rb[2], rb[3], fu), fv);
+        const uint32_t mixAg = lerpPair(lerpPair(ag[0], ag[1], fu), lerpPair(ag[2], ag[3], fu), fv);
+        Premul s{tint8(mixRb >> 16, tr), tint8(mixAg & 0xff, tg), tint8(mixRb & 0xff, tb), tint8(mixAg >> 16, ta)};
+        if (s.a == 0 && (Mode == BlendMode::Normal || (s.r | s.g | s.b) == 0)) continue;
+        blendPremul<Mode>(dst[i], s);
+    }
+}
+
+/// One row of a single colour (an untextured quad: a filled rectangle).
+template <BlendMode Mode>
+inline void fillSpan(uint32_t* dst, int n, const Premul& s) {
+    if constexpr (Mode == BlendMode::Normal) {
+        if (s.a == 255) {
+            std::fill(dst, dst + n, 0xff000000u | (s.r << 16) | (s.g << 8) | s.b);
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i) blendPremul<Mode>(dst[i], s);
+}
+
 bool near(double a, double b) { return std::fabs(a - b) <= kParallelSlack; }
 
 } // namespace
 
 bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* v, int numVerts,
                  const int* idx, int numIndices, Quad& q) {
-    if (!texture || !texture->pixels || !texture->format || texture->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return false;
-    if (texture->w <= 0 || texture->h <= 0 || texture->w > kMaxTextureSide || texture->h > kMaxTextureSide)
-        return false;
+    if (texture) {
+        if (!texture->pixels || !texture->format || texture->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        if (texture->w <= 0 || texture->h <= 0 || texture->w > kMaxTextureSide || texture->h > kMaxTextureSide)
+            return false;
+    }
     if (numVerts != 4 || numIndices != 6) return false;
     static const int kQuadOrder[6] = {0, 1, 2, 0, 2, 3};
     if (!std::equal(idx, idx + 6, kQuadOrder)) return false;
@@ -173,13 +279,14 @@ bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* 
             v[i].color.a != v[0].color.a)
             return false;
 
-    const double tw = texture->w, th = texture->h;
+    // An untextured quad samples nothing: its texel walk stays at 0.
+    const double tw = texture ? texture->w : 0, th = texture ? texture->h : 0;
     double tu[4], tv[4];
     for (int i = 0; i < 4; ++i) {
         q.px[i] = v[i].position.x;
         q.py[i] = v[i].position.y;
-        tu[i] = v[i].tex_coord.x * tw;
-        tv[i] = v[i].tex_coord.y * th;
+        tu[i] = texture ? v[i].tex_coord.x * tw : 0;
+        tv[i] = texture ? v[i].tex_coord.y * th : 0;
         // Far-off corners (or NaN) would overflow the integer row and column walk.
         if (!(std::fabs(q.px[i]) < kFarPixels && std::fabs(q.py[i]) < kFarPixels)) return false;
         // Wrapping or far-out coordinates would overflow the fixed-point walk.
@@ -207,10 +314,19 @@ bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* 
 
     const auto [uLo, uHi] = std::minmax({tu[0], tu[1], tu[2], tu[3]});
     const auto [vLo, vHi] = std::minmax({tv[0], tv[1], tv[2], tv[3]});
-    q.uMin = std::clamp(static_cast<int>(std::floor(uLo)), 0, texture->w - 1);
-    q.uMax = std::clamp(static_cast<int>(std::ceil(uHi)) - 1, q.uMin, texture->w - 1);
-    q.vMin = std::clamp(static_cast<int>(std::floor(vLo)), 0, texture->h - 1);
-    q.vMax = std::clamp(static_cast<int>(std::ceil(vHi)) - 1, q.vMin, texture->h - 1);
+    const int texW = texture ? texture->w : 1, texH = texture ? texture->h : 1;
+    q.uMin = std::clamp(static_cast<int>(std::floor(uLo)), 0, texW - 1);
+    q.uMax = std::clamp(static_cast<int>(std::ceil(uHi)) - 1, q.uMin, texW - 1);
+    q.vMin = std::clamp(static_cast<int>(std::floor(vLo)), 0, texH - 1);
+    q.vMax = std::clamp(static_cast<int>(std::ceil(vHi)) - 1, q.vMin, texH - 1);
+    // One texel to a pixel, along or across the axes (a quarter turn, a
+    // mirror): the nearest texel is the texel itself. Anything scaled or
+    // turned between is sampled bilinearly.
+    auto unit = [](double x) { return std::fabs(std::fabs(x) - 1) < kTexelSlack; };
+    auto zero = [](double x) { return std::fabs(x) < kTexelSlack; };
+    const bool oneToOne = (unit(q.dudx) && unit(q.dvdy) && zero(q.dudy) && zero(q.dvdx)) ||
+                          (zero(q.dudx) && zero(q.dvdy) && unit(q.dudy) && unit(q.dvdx));
+    q.bilinear = texture && !oneToOne;
 
     q.r = v[0].color.r;
     q.g = v[0].color.g;
@@ -238,6 +354,8 @@ struct Rows {
     int numEdges;
     int32_t du, dv, uLo, uHi, vLo, vHi;
     uint32_t tr, tg, tb, ta;
+    uint32_t pr, pg, pb;  ///< tint + 1 with the tint's alpha folded in (bilinear spans)
+    Premul solid;         ///< the colour of an untextured quad, premultiplied
     bool white;  ///< tint is plain white: texels go down as they are
 };
 
@@ -245,7 +363,7 @@ struct Rows {
 template <BlendMode Mode, bool Opaque>
 void drawRows(const Rows& k) {
     const Quad& q = *k.q;
-    const auto* texels = static_cast<const uint8_t*>(q.texture->pixels);
+    const auto* texels = q.texture ? static_cast<const uint8_t*>(q.texture->pixels) : nullptr;
     auto* rows = static_cast<uint8_t*>(k.target->pixels);
     const int clipX0 = k.clip->x, clipX1 = k.clip->x + k.clip->w;
     for (int y = k.y0; y < k.y1; ++y) {
@@ -265,12 +383,23 @@ void drawRows(const Rows& k) {
         const int x1 = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5)));
         if (x0 >= x1) continue;
         const int n = x1 - x0;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * k.target->pitch) + x0;
+        if (!q.texture) {
+            fillSpan<Mode>(dst, n, k.solid);
+            continue;
+        }
         const double cx = x0 + 0.5;
+        if (q.bilinear) {
+            // Texel centres lie half a texel in: walk from there.
+            Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc - 0.5),
+                   toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc - 0.5), k.du, k.dv};
+            drawSpanBilinear<Mode>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            continue;
+        }
         Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),
                toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.du, k.dv};
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
-        uint32_t* dst = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * k.target->pitch) + x0;
         if constexpr (Mode == BlendMode::Normal && Opaque) {
             if (k.white && walksOneRow(w, n)) {
                 const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(w.v >> kFrac) *
@@ -319,6 +448,10 @@ void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
     k.tg = q.g + 1u;
     k.tb = q.b + 1u;
     k.ta = q.a + 1u;
+    k.pr = mul8(q.r, q.a) + 1u;
+    k.pg = mul8(q.g, q.a) + 1u;
+    k.pb = mul8(q.b, q.a) + 1u;
+    k.solid = Premul{mul8(q.r, q.a), mul8(q.g, q.a), mul8(q.b, q.a), q.a};
     k.white = q.r == 255 && q.g == 255 && q.b == 255;
 
     const bool opaque = q.a == 255;

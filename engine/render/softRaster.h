@@ -24,7 +24,8 @@ struct Quad {
     int uMin, uMax, vMin, vMax;     ///< texels the quad may sample (inclusive): no bleeding
     Uint8 r, g, b, a;           ///< tint and alpha multiplied into every texel
     BlendMode blend;
-    const SDL_Surface* texture; ///< ARGB8888, straight alpha
+    const SDL_Surface* texture; ///< ARGB8888, straight alpha; null: one colour (a filled rectangle)
+    bool bilinear;              ///< scaled or turned: texels mixed, not the nearest taken
 };
 
 /// The largest texture side the fixed-point walk takes (16.16 in 32 bits).
@@ -33,14 +34,17 @@ inline constexpr int kMaxTextureSide = 16384;
 /// True when the vertices and indices form a quad this rasteriser draws
 /// exactly as the GPU would: indices {0,1,2, 0,2,3}, the four corners and
 /// texture coordinates both parallelograms, one colour on all four, and an
-/// ARGB8888 texture. Fills `out`. Anything else (gradients, arbitrary
-/// meshes) stays on SDL's path.
+/// ARGB8888 texture or none (a quad of that one colour). Fills `out`.
+/// Anything else (gradients, arbitrary meshes) stays on SDL's path.
 bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* verts, int numVerts,
                  const int* indices, int numIndices, Quad& out);
 
 /// Draws `q` into `target` (ARGB8888 or XRGB8888), touching only pixels
 /// inside `clip` (already within the target). Pixels whose centre lies in the
-/// quad are drawn, nearest texel sampled, tint multiplied; normal blending is
+/// quad are drawn, tint multiplied. A texel-for-pixel quad (unscaled, or
+/// turned by quarters) takes the nearest texel, copied exactly; a scaled or
+/// freely turned one mixes the four nearest texels (bilinear, premultiplied,
+/// never reaching past the quad's own texels). Normal blending is
 /// straight-alpha "over", additive adds colour times alpha, screen is
 /// src * alpha + dst * (1 - src), as the GPU path composes them.
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q);

@@ -295,6 +295,12 @@ void SceneManager::showOverlay(const std::string& name, SceneOptions options) {
         print("showOverlay: \"" + name + "\" is on screen as a scene");
         return;
     }
+    // Shown again from its own ended event: the closed instance is still
+    // built, waiting to be destroyed; this showing gets a fresh one.
+    if (name == closingOverlay_) {
+        closingOverlay_.clear();
+        destroyScene(entries_[name], name);
+    }
     ScenePtr scene = ensureBuilt(name, options.params, overlayLayer_);
     if (!scene) return;
     if (options.isModal) overlayLayer_->insert(modalBlocker_);
@@ -366,12 +372,17 @@ void SceneManager::finishHideOverlay() {
         SceneEvent ev{nlohmann::json::object(), ScenePhase::Did, name, ""};
         SceneDispatch{*this}(scene, [&](Scene& s) { s.hide(ev); });
     }
+    closingOverlay_ = name;
     if (auto parent = getScene(current_)) {
         SceneEvent pe{overlayParams_, ScenePhase::Did, current_, name};
         SceneDispatch{*this}(parent, [&](Scene& s) { s.overlayEnded(pe); });
     }
-    // Overlays are built afresh each time; unless it was shown again meanwhile.
-    if (overlay_ != name) destroyScene(entries_[name], name);
+    // Overlays are built afresh each time; a showing from the handler above
+    // has already replaced (and destroyed) the closed instance.
+    if (closingOverlay_ == name) {
+        closingOverlay_.clear();
+        destroyScene(entries_[name], name);
+    }
 }
 
 std::vector<std::string> SceneManager::removable() const {

@@ -37,7 +37,8 @@ struct SceneOptions {
 /// Overlays: one at a time, built afresh on each show and destroyed on hide.
 /// show: overlay create, show(Will), the scene beneath overlayBegan, effect,
 /// overlay show(Did). hide: overlay hide(Will), effect, hide(Did), the scene
-/// beneath overlayEnded, overlay destroy.
+/// beneath overlayEnded, overlay destroy. An overlay shown again from that
+/// overlayEnded is a fresh showing: the closed instance is destroyed first.
 ///
 /// Removal never touches a scene on screen or in mid-transition (logged).
 class SceneManager {
@@ -97,6 +98,8 @@ private:
     GroupPtr sceneLayer_, overlayLayer_;
     std::shared_ptr<DisplayObject> blocker_, modalBlocker_;
     std::string current_, previous_, overlay_, incoming_, outgoing_;
+    /// The overlay whose ended event is being sent: still built, not yet destroyed.
+    std::string closingOverlay_;
     nlohmann::json incomingParams_, overlayParams_;
     bool transitioning_ = false;
     bool overlayTransitioning_ = false;

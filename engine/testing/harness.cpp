@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +53,16 @@ Harness::Harness(uint32_t seed, int pixelW, int pixelH) {
     cfg.seed = seed;
     cfg.windowW = pixelW;
     cfg.windowH = pixelH;
-    // Tests run from the build folder, where the baked resources live.
-    cfg.resourceDir = fs::absolute("assets", ec).string();
+    // The baked resources of the build the test program belongs to, wherever it is started.
+    cfg.resourceDir = findAssetsAboveExecutable();
+    if (cfg.resourceDir.empty()) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "harness: no assets folder in or above %s; build the project first\n",
+                         executableDir().c_str());
+        told = true;
+        cfg.resourceDir = (fs::path(executableDir()) / "assets").string();
+    }
     cfg.documentsDir = docs_;
     rt_ = std::make_unique<Runtime>(cfg);
     rt_->console().capture(true);

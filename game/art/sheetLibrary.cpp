@@ -1,5 +1,6 @@
 #include "game/art/sheetLibrary.h"
 
+#include "engine/core/files.h"
 #include "engine/core/runtime.h"
 
 #include "game/art/artPaths.h"
@@ -70,9 +71,11 @@ const SheetInfo* SheetLibrary::background(int world) {
 
 SheetLibrary& SheetLibrary::shared() {
     auto& slot = sharedSlot();
-    // The running game's resource folder; "assets" beside the working
-    // directory only for code that runs without a runtime (the tools).
-    if (!slot) slot = std::make_unique<SheetLibrary>(eng::hasRuntime() ? eng::rt().files().resourcePath("") : "assets");
+    // The running game's resource folder; for code that runs without a
+    // runtime (the tools), the build's assets above the executable.
+    if (!slot)
+        slot = std::make_unique<SheetLibrary>(eng::hasRuntime() ? eng::rt().files().resourcePath("")
+                                                                : eng::findAssetsAboveExecutable());
     return *slot;
 }
 

@@ -33,8 +33,9 @@ public:
     /// another number.
     const SheetInfo* background(int world);
 
-    /// The library shared by the whole game, reading from "assets" beside the
-    /// working directory until `setSharedResourceDir` says otherwise.
+    /// The library shared by the whole game, reading from the runtime's
+    /// resource folder (with no runtime, the build's assets above the
+    /// executable) until `setSharedResourceDir` says otherwise.
     static SheetLibrary& shared();
     /// Points the shared library at the resource folder (drops what it read).
     static void setSharedResourceDir(const std::string& dir);

@@ -5,6 +5,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/input/touch.h"
 #include "game/core/brain.h"
 #include "game/core/levelScene.h"
 
@@ -224,6 +225,7 @@ void Hud::init() {
         if (onPausePressed) onPausePressed();
         return true;
     });
+    eng::rt().input().bindKey(eng::Key::Escape, pause.button);
 
     // 7-8. Counter and stars.
     hordeCounter.move(0.3 * halfW, dockY - 0.1 * kDockH);

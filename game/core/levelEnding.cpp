@@ -250,6 +250,9 @@ void endCreditsLevel(LevelState& level) {
 }
 
 void showCreditsThanks(LevelState& level) {
+    // Finished for good: the thanks' closing must not resume the level, which
+    // would run on (hat powers, physics, a loss) under the black cover.
+    levelEnded = true;
     gameClock.pause();
     if (level.physics) level.physics->pause();
     hideHud(level);

@@ -30,6 +30,7 @@ void showMeatGrinder(LevelState& level);
 void defaultRestartLevel(LevelState& level);
 /// Called by the last credits figure to fall.
 void endCreditsLevel(LevelState& level);
+/// Ends the credits level for good (`levelEnded`), grants hat 36, opens the thanks.
 void showCreditsThanks(LevelState& level);
 /// A star found on `actor`: counted, and flown from where the actor shows to
 /// the next free slot (at most slot 3).

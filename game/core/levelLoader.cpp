@@ -38,6 +38,14 @@ void layBorder(LevelState& level, const RecordRect& r) {
         return size;
     };
     const eng::Point H = measure(horz), V = measure(vert);
+    // Each strip steps by its tile's size: a tile of no size (a damaged
+    // atlas) would never get anywhere, so its strips are left out.
+    auto usable = [&](const eng::Point& size, const char* strips) {
+        if (size.x > 0 && size.y > 0) return true;
+        eng::print("level: border tile of " + w + " has no size; no " + strips + " border");
+        return false;
+    };
+    const bool horzStrips = usable(H, "top or bottom"), vertStrips = usable(V, "side");
     const double x = r.x, y = r.y, wd = r.w, ht = r.h;
     auto tile = [&](int frame, double gx, double gy, double ax, double ay) {
         auto t = eng::display::newSheetImage(level.backgroundGroup, sheet, frame);
@@ -48,7 +56,7 @@ void layBorder(LevelState& level, const RecordRect& r) {
 
     // Top: bottom-right anchored; worlds 2-4 a quarter turn clockwise about it.
     std::vector<eng::ObjectPtr> top, left, right, bottom;
-    for (double gx = x - halfW; gx <= x - halfW + wd + screenW + H.x; gx += H.x) {
+    for (double gx = x - halfW; horzStrips && gx <= x - halfW + wd + screenW + H.x; gx += H.x) {
         int k = 0;
         for (double gy = y; gy >= y - kTileOverlap * H.y; gy -= kTileOverlap * H.y, ++k) {
             auto t = tile(horz, gx, gy, 1, 1);
@@ -64,14 +72,14 @@ void layBorder(LevelState& level, const RecordRect& r) {
             bottom.push_back(t);
         }
     }
-    for (double gx = x; gx >= x - screenW - kTileOverlap * V.x; gx -= kTileOverlap * V.x) {
+    for (double gx = x; vertStrips && gx >= x - screenW - kTileOverlap * V.x; gx -= kTileOverlap * V.x) {
         bool firstRow = true;
         for (double gy = y - 160; gy <= y - 160 + ht + 2 * V.y; gy += V.y) {
             left.push_back(tile(firstRow ? corner : vert, gx, gy, 1, 0.5));
             firstRow = false;
         }
     }
-    for (double gx = x + wd; gx <= x + wd + halfW + kTileOverlap * V.x; gx += kTileOverlap * V.x) {
+    for (double gx = x + wd; vertStrips && gx <= x + wd + halfW + kTileOverlap * V.x; gx += kTileOverlap * V.x) {
         bool firstRow = true;
         for (double gy = y - 160; gy <= y - 160 + ht + 2 * V.y; gy += V.y) {
             auto t = tile(firstRow ? corner : vert, gx, gy, first ? 0 : 1, 0.5);
@@ -147,8 +155,10 @@ std::optional<LevelRecord> readLevelRecord(const std::string& name) {
     auto json = eng::rt().files().readJson(absolute ? path : eng::rt().files().resourcePath(path));
     if (!json) return std::nullopt;  // readJson logged why
     std::string error;
-    auto record = parseLevelRecord(*json, &error);
+    std::vector<std::string> problems;
+    auto record = parseLevelRecord(*json, &error, &problems);
     if (!record) eng::print("level: " + path + " is damaged: " + error);
+    for (const std::string& problem : problems) eng::print("level: " + path + ": " + problem);
     return record;
 }
 

@@ -1,7 +1,13 @@
 #include "game/core/levelRecord.h"
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
+
+#include "game/core/globals.h"
 
 namespace game {
 
@@ -9,152 +15,372 @@ namespace {
 
 using nlohmann::json;
 
-/// Thrown inside the parser only; turned into the error text at the top.
-struct BadField : std::runtime_error {
+/// A value a record may not hold. The text completes "<key> ...": "is not a
+/// number". Caught per entry or per field, so a bad value costs only its own.
+struct BadValue : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-double number(const json& j, const char* key, const std::string& where) {
-    const json& v = j.at(key);
-    if (!v.is_number()) throw BadField(where + "." + key + " is not a number");
+/// "head" and the rest of a message about one of its parts: "x is missing"
+/// under "playerSpawn" reads "playerSpawn.x is missing".
+std::string nested(const std::string& head, const std::string& rest) {
+    if (rest.rfind("is ", 0) == 0) return head + " " + rest;
+    if (rest.rfind("[", 0) == 0) return head + rest;
+    return head + "." + rest;
+}
+
+std::string show(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
+double number(const json& v) {
+    if (!v.is_number()) throw BadValue("is not a number");
     return v.get<double>();
 }
 
-std::optional<double> optNumber(const json& j, const char* key, const std::string& where) {
+double within(double v, double lo, double hi) {
+    if (v < lo || v > hi) throw BadValue("is " + show(v) + ", outside " + show(lo) + " to " + show(hi));
+    return v;
+}
+
+double coordinate(const json& v) { return within(number(v), -kMaxCoordinate, kMaxCoordinate); }
+
+/// A width or height: more than nothing, and no more than a level can be.
+double extent(const json& v) {
+    const double d = number(v);
+    if (!(d > 0) || d > kMaxLevelSide) throw BadValue("is " + show(d) + ", not a size above 0 up to " + show(kMaxLevelSide));
+    return d;
+}
+
+/// A whole number in [lo, hi] (3.0 counts as 3); checked before any cast,
+/// since casting a number beyond int is undefined.
+int whole(const json& v, int lo, int hi) {
+    const double d = number(v);
+    if (d != std::floor(d)) throw BadValue("is " + show(d) + ", not a whole number");
+    return static_cast<int>(within(d, lo, hi));
+}
+
+bool flag(const json& v) {
+    if (!v.is_boolean()) throw BadValue("is not true or false");
+    return v.get<bool>();
+}
+
+std::string text(const json& v) {
+    if (!v.is_string()) throw BadValue("is not a text");
+    return v.get<std::string>();
+}
+
+const json& list(const json& v) {
+    if (!v.is_array()) throw BadValue("is not a list");
+    return v;
+}
+
+const json& record(const json& v) {
+    if (!v.is_object()) throw BadValue("is not a record");
+    return v;
+}
+
+/// The value of a key, or null when the key is missing or null (both mean
+/// "absent": the kind's default applies).
+const json* find(const json& j, const char* key) {
     auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_number()) throw BadField(where + "." + key + " is not a number");
-    return it->get<double>();
+    return it == j.end() || it->is_null() ? nullptr : &*it;
 }
 
-std::optional<int> optInt(const json& j, const char* key, const std::string& where) {
-    auto v = optNumber(j, key, where);
-    if (!v) return std::nullopt;
-    return static_cast<int>(*v);
-}
-
-std::optional<bool> optBool(const json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_boolean()) throw BadField(where + "." + key + " is not true or false");
-    return it->get<bool>();
-}
-
-std::optional<std::string> optText(const json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return std::nullopt;
-    if (!it->is_string()) throw BadField(where + "." + key + " is not a text");
-    return it->get<std::string>();
-}
-
-const json& object(const json& j, const std::string& where) {
-    if (!j.is_object()) throw BadField(where + " is not a record");
-    return j;
-}
-
-const json* optList(const json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return nullptr;
-    if (!it->is_array()) throw BadField(where + "." + key + " is not a list");
-    return &*it;
-}
-
-RecordPoint point(const json& j, const std::string& where) {
-    object(j, where);
-    return RecordPoint{number(j, "x", where), number(j, "y", where)};
-}
-
-RecordRect rect(const json& j, const std::string& where) {
-    object(j, where);
-    return RecordRect{number(j, "x", where), number(j, "y", where), number(j, "w", where), number(j, "h", where)};
-}
-
-ActorRecord actor(const json& j, const std::string& where) {
-    object(j, where);
-    ActorRecord a;
-    a.type = optText(j, "type", where).value_or("");
-    a.x = optNumber(j, "x", where);
-    a.y = optNumber(j, "y", where);
-    a.w = optNumber(j, "w", where);
-    a.h = optNumber(j, "h", where);
-    a.orientation = optText(j, "orientation", where);
-    a.flipped = optBool(j, "flipped", where);
-    a.rotation = optNumber(j, "rotation", where);
-    if (const json* path = optList(j, "path", where)) {
-        std::vector<RecordPoint> pts;
-        for (size_t i = 0; i < path->size(); ++i) pts.push_back(point((*path)[i], where + ".path[" + std::to_string(i) + "]"));
-        a.path = std::move(pts);
+/// A required key of a record; throws with the key's name in front.
+template <class Read>
+auto required(const json& j, const char* key, Read read) {
+    const json* v = find(j, key);
+    if (!v) throw BadValue(std::string(key) + " is missing");
+    try {
+        return read(*v);
+    } catch (const BadValue& e) {
+        throw BadValue(nested(key, e.what()));
     }
-    a.speed = optNumber(j, "speed", where);
-    a.damage = optNumber(j, "damage", where);
-    if (const json* seq = optList(j, "sequence", where)) {
-        std::vector<std::string> kinds;
-        for (const json& k : *seq) {
-            if (!k.is_string()) throw BadField(where + ".sequence holds something that is not a text");
-            kinds.push_back(k.get<std::string>());
+}
+
+RecordPoint point(const json& v, double (*read)(const json&)) {
+    record(v);
+    return RecordPoint{required(v, "x", read), required(v, "y", read)};
+}
+
+RecordRect rect(const json& v, double (*readCorner)(const json&)) {
+    record(v);
+    return RecordRect{required(v, "x", readCorner), required(v, "y", readCorner), required(v, "w", extent),
+                      required(v, "h", extent)};
+}
+
+// ------------------------------------------------------------- entry keys
+
+/// Reads one key of an actor entry into the record; throws BadValue.
+using ActorKeyReader = void (*)(const json& value, ActorRecord& out);
+
+/// Every key an actor kind may read, with the form its value must have.
+const std::map<std::string_view, ActorKeyReader>& actorKeyReaders() {
+    static const std::map<std::string_view, ActorKeyReader> readers{
+        {"x", [](const json& v, ActorRecord& a) { a.x = coordinate(v); }},
+        {"y", [](const json& v, ActorRecord& a) { a.y = coordinate(v); }},
+        {"w", [](const json& v, ActorRecord& a) { a.w = extent(v); }},
+        {"h", [](const json& v, ActorRecord& a) { a.h = extent(v); }},
+        {"orientation", [](const json& v, ActorRecord& a) { a.orientation = text(v); }},
+        {"flipped", [](const json& v, ActorRecord& a) { a.flipped = flag(v); }},
+        {"rotation", [](const json& v, ActorRecord& a) { a.rotation = within(number(v), -kMaxTurnDegrees, kMaxTurnDegrees); }},
+        {"path",
+         [](const json& v, ActorRecord& a) {
+             std::vector<RecordPoint> points;
+             for (size_t i = 0; i < list(v).size(); ++i) {
+                 try {
+                     points.push_back(point(v[i], coordinate));
+                 } catch (const BadValue& e) {
+                     throw BadValue(nested("[" + std::to_string(i) + "]", e.what()));
+                 }
+             }
+             a.path = std::move(points);
+         }},
+        {"speed", [](const json& v, ActorRecord& a) { a.speed = within(number(v), -kMaxCoordinate, kMaxCoordinate); }},
+        {"damage", [](const json& v, ActorRecord& a) { a.damage = number(v); }},
+        {"sequence",
+         [](const json& v, ActorRecord& a) {
+             std::vector<std::string> kinds;
+             for (size_t i = 0; i < list(v).size(); ++i) {
+                 if (!v[i].is_string()) throw BadValue("[" + std::to_string(i) + "] is not a text");
+                 kinds.push_back(v[i].get<std::string>());
+             }
+             a.sequence = std::move(kinds);
+         }},
+        {"rate", [](const json& v, ActorRecord& a) { a.rate = number(v); }},
+        {"max", [](const json& v, ActorRecord& a) { a.max = whole(v, 0, kMaxSpawnerAlive); }},
+        {"totalMax", [](const json& v, ActorRecord& a) { a.totalMax = whole(v, 0, kMaxHordeTotal); }},
+        {"indestructible", [](const json& v, ActorRecord& a) { a.indestructible = flag(v); }},
+        {"autoAggro", [](const json& v, ActorRecord& a) { a.autoAggro = flag(v); }},
+        {"radius", [](const json& v, ActorRecord& a) { a.radius = within(number(v), 0, kMaxLevelSide); }},
+        {"id", [](const json& v, ActorRecord& a) { a.id = whole(v, 0, kMaxCreditsId); }},
+        {"givesStar", [](const json& v, ActorRecord& a) { a.givesStar = flag(v); }},
+    };
+    return readers;
+}
+
+/// The keys each actor kind reads, by the `type` of its entries. A kind never
+/// sees the others: a "flipped" on a forklift is not even looked at.
+const std::map<std::string, std::vector<std::string_view>, std::less<>>& actorKindKeys() {
+    static const std::map<std::string, std::vector<std::string_view>, std::less<>> keys{
+        {"bumper", {"x", "y"}},
+        {"trashCan", {"x", "y"}},
+        {"trafficCone", {"x", "y"}},
+        {"saw", {"rotation", "path", "speed", "damage"}},
+        {"woodBarricade", {"x", "y", "orientation"}},
+        {"concreteBarricade", {"x", "y", "orientation"}},
+        {"spawner", {"x", "y", "sequence", "rate", "max", "totalMax", "flipped", "indestructible", "autoAggro"}},
+        {"iceSheet", {"x", "y", "w", "h"}},
+        {"toxicSpill", {"x", "y", "w", "h"}},
+        {"electroBarrier", {"x", "y", "orientation", "rate"}},
+        {"electroCoil", {"x", "y", "orientation", "flipped"}},
+        {"fleeZone", {"x", "y", "radius"}},
+        {"lampPost", {"x", "y", "flipped"}},
+        {"crate", {"x", "y"}},
+        {"woodPlanks", {"x", "y", "orientation"}},
+        {"forklift", {"x", "y"}},
+        {"logBarricade", {"x", "y", "orientation"}},
+        {"iceCreamGallon", {"x", "y"}},
+        {"iceCreamCone", {"x", "y", "flipped"}},
+        {"iceCube", {"x", "y"}},
+        {"iceBarricade", {"x", "y", "orientation"}},
+        {"railing", {"x", "y", "orientation"}},
+        {"snowZombie", {"x", "y", "flipped"}},
+        {"testTube", {"x", "y", "flipped"}},
+        {"beaker", {"x", "y", "flipped"}},
+        {"chemBarrel", {"x", "y"}},
+        {"creditsZombie", {"x", "y", "id", "flipped", "givesStar"}},
+        {"creditsLabel", {"x", "y", "id"}},
+    };
+    return keys;
+}
+
+/// Reads one key of a zombie entry; throws BadValue.
+using ZombieKeyReader = void (*)(const json& value, ZombieRecord& out);
+
+const std::map<std::string_view, ZombieKeyReader>& zombieKeyReaders() {
+    static const std::map<std::string_view, ZombieKeyReader> readers{
+        {"speed", [](const json& v, ZombieRecord& z) { z.speed = within(number(v), -kMaxCoordinate, kMaxCoordinate); }},
+        {"munchSpeed", [](const json& v, ZombieRecord& z) { z.munchSpeed = number(v); }},
+        {"munchDamage", [](const json& v, ZombieRecord& z) { z.munchDamage = number(v); }},
+        {"punchDamage", [](const json& v, ZombieRecord& z) { z.punchDamage = number(v); }},
+        {"autoAggro", [](const json& v, ZombieRecord& z) { z.autoAggro = flag(v); }},
+    };
+    return readers;
+}
+
+/// The extra keys of each zombie kind, besides type, x and y.
+const std::map<std::string, std::vector<std::string_view>, std::less<>>& zombieKindKeys() {
+    static const std::map<std::string, std::vector<std::string_view>, std::less<>> keys{
+        {"normal", {"speed", "munchSpeed", "munchDamage", "autoAggro"}},
+        {"bumper", {"speed", "munchSpeed", "munchDamage", "autoAggro"}},
+        {"scared", {"speed"}},
+        {"tenderizer", {"speed", "punchDamage", "autoAggro"}},
+    };
+    return keys;
+}
+
+// ------------------------------------------------------------- entries
+
+class Problems {
+public:
+    explicit Problems(std::vector<std::string>* out) : out_(out) {}
+    void add(const std::string& line) const {
+        if (out_) out_->push_back(line);
+    }
+
+private:
+    std::vector<std::string>* out_;
+};
+
+/// The entry's type; nothing for an entry that names no text (a record
+/// without a type names no kind and is skipped like an unknown one).
+std::optional<std::string> entryType(const json& j, const std::string& where, const Problems& problems) {
+    if (!j.is_object()) {
+        problems.add(where + " is not a record; entry skipped");
+        return std::nullopt;
+    }
+    const json* type = find(j, "type");
+    if (!type) return std::string{};
+    if (!type->is_string()) {
+        problems.add(where + ": type is not a text; entry skipped");
+        return std::nullopt;
+    }
+    return type->get<std::string>();
+}
+
+template <class Record, class Reader>
+bool readKeys(const json& j, const std::vector<std::string_view>& keys, const std::map<std::string_view, Reader>& readers,
+              Record& out, const std::string& where, const Problems& problems) {
+    for (std::string_view key : keys) {
+        const json* v = find(j, std::string(key).c_str());
+        if (!v) continue;
+        try {
+            readers.at(key)(*v, out);
+        } catch (const BadValue& e) {
+            problems.add(where + " (" + out.type + "): " + nested(std::string(key), e.what()) + "; entry skipped");
+            return false;
         }
-        a.sequence = std::move(kinds);
     }
-    a.rate = optNumber(j, "rate", where);
-    a.max = optInt(j, "max", where);
-    a.totalMax = optInt(j, "totalMax", where);
-    a.indestructible = optBool(j, "indestructible", where);
-    a.autoAggro = optBool(j, "autoAggro", where);
-    a.radius = optNumber(j, "radius", where);
-    a.id = optInt(j, "id", where);
-    a.givesStar = optBool(j, "givesStar", where);
+    return true;
+}
+
+std::optional<ActorRecord> actor(const json& j, const std::string& where, const Problems& problems) {
+    std::optional<std::string> type = entryType(j, where, problems);
+    if (!type) return std::nullopt;
+    ActorRecord a;
+    a.type = *type;
+    auto kind = actorKindKeys().find(a.type);
+    if (kind == actorKindKeys().end()) return a;  // names no kind: the loader skips it without a word
+    if (!readKeys(j, kind->second, actorKeyReaders(), a, where, problems)) return std::nullopt;
     return a;
 }
 
-ZombieRecord zombie(const json& j, const std::string& where) {
-    object(j, where);
+std::optional<ZombieRecord> zombie(const json& j, const std::string& where, const Problems& problems) {
+    std::optional<std::string> type = entryType(j, where, problems);
+    if (!type) return std::nullopt;
     ZombieRecord z;
-    auto type = optText(j, "type", where);
-    if (!type) throw BadField(where + " has no type");
     z.type = *type;
-    z.x = number(j, "x", where);
-    z.y = number(j, "y", where);
-    z.speed = optNumber(j, "speed", where);
-    z.munchSpeed = optNumber(j, "munchSpeed", where);
-    z.munchDamage = optNumber(j, "munchDamage", where);
-    z.punchDamage = optNumber(j, "punchDamage", where);
-    z.autoAggro = optBool(j, "autoAggro", where);
+    auto kind = zombieKindKeys().find(z.type);
+    if (kind == zombieKindKeys().end()) return z;  // the loader says it has no such kind
+    try {
+        z.x = required(j, "x", coordinate);
+        z.y = required(j, "y", coordinate);
+    } catch (const BadValue& e) {
+        problems.add(where + " (" + z.type + "): " + e.what() + "; entry skipped");
+        return std::nullopt;
+    }
+    if (!readKeys(j, kind->second, zombieKeyReaders(), z, where, problems)) return std::nullopt;
     return z;
 }
 
-LevelRecord level(const json& j) {
-    object(j, "level");
-    LevelRecord r;
-    r.levelName = optText(j, "levelName", "level").value_or("");
-    r.backgroundImage = optText(j, "backgroundImage", "level").value_or("");
-    r.levelMode = optText(j, "levelMode", "level").value_or("normal");
-    r.hordeTotal = optInt(j, "hordeTotal", "level");
-    if (const json* hats = optList(j, "unlockHats", "level")) {
-        std::vector<int> ids;
-        for (const json& h : *hats) {
-            if (!h.is_number_integer()) throw BadField("level.unlockHats holds something that is not a hat id");
-            ids.push_back(h.get<int>());
+/// The entries of a list field, each read on its own.
+template <class Entry, class Read>
+std::vector<Entry> entries(const json& j, const char* key, Read read, const Problems& problems) {
+    std::vector<Entry> out;
+    const json* v = find(j, key);
+    if (!v) return out;
+    if (!v->is_array()) {
+        problems.add(std::string(key) + " is not a list; none loaded");
+        return out;
+    }
+    for (size_t i = 0; i < v->size(); ++i)
+        if (std::optional<Entry> e = read((*v)[i], std::string(key) + "[" + std::to_string(i) + "]", problems))
+            out.push_back(std::move(*e));
+    return out;
+}
+
+/// An optional field: absent stays absent, a bad value is one line and its default.
+template <class Read>
+auto optionalField(const json& j, const char* key, Read read, const std::string& otherwise, const Problems& problems)
+    -> std::optional<decltype(read(j))> {
+    const json* v = find(j, key);
+    if (!v) return std::nullopt;
+    try {
+        return read(*v);
+    } catch (const BadValue& e) {
+        problems.add(nested(key, e.what()) + "; " + otherwise);
+        return std::nullopt;
+    }
+}
+
+std::vector<int> hatIds(const json& j, const Problems& problems) {
+    std::vector<int> ids;
+    for (size_t i = 0; i < j.size(); ++i) {
+        try {
+            ids.push_back(whole(j[i], SaveRecord::kFirstHat, SaveRecord::kLastHat));
+        } catch (const BadValue& e) {
+            problems.add("unlockHats[" + std::to_string(i) + "] " + e.what() + "; that hat refused");
         }
-        r.unlockHats = std::move(ids);
     }
-    if (!j.contains("playerSpawn")) throw BadField("level has no playerSpawn");
-    r.playerSpawn = point(j.at("playerSpawn"), "level.playerSpawn");
-    if (auto it = j.find("cameraStart"); it != j.end() && !it->is_null()) {
-        object(*it, "level.cameraStart");
-        CameraStart c;
-        c.x = optNumber(*it, "x", "level.cameraStart");
-        c.y = optNumber(*it, "y", "level.cameraStart");
-        c.zoom = optNumber(*it, "zoom", "level.cameraStart");
-        c.fixed = optBool(*it, "fixed", "level.cameraStart").value_or(false);
-        r.cameraStart = c;
+    return ids;
+}
+
+LevelRecord level(const json& j, const Problems& problems) {
+    LevelRecord r;
+    r.playerSpawn = required(j, "playerSpawn", [](const json& v) { return point(v, coordinate); });
+    r.levelName = optionalField(j, "levelName", text, "ignored", problems).value_or("");
+    r.levelMode = optionalField(j, "levelMode", text, "playing it as normal", problems).value_or("normal");
+    r.hordeTotal = optionalField(j, "hordeTotal", [](const json& v) { return whole(v, 0, kMaxHordeTotal); }, "using 0",
+                                 problems);
+    if (const json* hats = find(j, "unlockHats")) {
+        if (hats->is_array()) r.unlockHats = hatIds(*hats, problems);
+        else problems.add("unlockHats is not a list; no hat");
     }
-    if (auto it = j.find("dimensions"); it != j.end() && !it->is_null()) r.dimensions = rect(*it, "level.dimensions");
-    if (const json* walls = optList(j, "walls", "level"))
-        for (size_t i = 0; i < walls->size(); ++i) r.walls.push_back(rect((*walls)[i], "level.walls[" + std::to_string(i) + "]"));
-    if (const json* actors = optList(j, "actors", "level"))
-        for (size_t i = 0; i < actors->size(); ++i) r.actors.push_back(actor((*actors)[i], "level.actors[" + std::to_string(i) + "]"));
-    if (const json* zombies = optList(j, "zombies", "level"))
-        for (size_t i = 0; i < zombies->size(); ++i) r.zombies.push_back(zombie((*zombies)[i], "level.zombies[" + std::to_string(i) + "]"));
+    r.cameraStart = optionalField(
+        j, "cameraStart",
+        [](const json& v) {
+            record(v);
+            CameraStart c;
+            if (const json* x = find(v, "x")) c.x = coordinate(*x);
+            if (const json* y = find(v, "y")) c.y = coordinate(*y);
+            if (const json* zoom = find(v, "zoom")) c.zoom = within(number(*zoom), kMinZoom, kMaxZoom);
+            if (const json* fixed = find(v, "fixed")) c.fixed = flag(*fixed);
+            return c;
+        },
+        "ignored", problems);
+    if (find(j, "dimensions")) {
+        r.dimensions = optionalField(j, "dimensions", [](const json& v) { return rect(v, coordinate); },
+                                     "using the default " + show(kDefaultLevelSize) + " by " + show(kDefaultLevelSize),
+                                     problems)
+                           .value_or(RecordRect{0, 0, kDefaultLevelSize, kDefaultLevelSize});
+    }
+    r.walls = entries<RecordRect>(
+        j, "walls",
+        [](const json& v, const std::string& where, const Problems& p) -> std::optional<RecordRect> {
+            try {
+                return rect(v, coordinate);
+            } catch (const BadValue& e) {
+                p.add(nested(where, e.what()) + "; entry skipped");
+                return std::nullopt;
+            }
+        },
+        problems);
+    r.actors = entries<ActorRecord>(j, "actors", actor, problems);
+    r.zombies = entries<ZombieRecord>(j, "zombies", zombie, problems);
     return r;
 }
 
@@ -165,11 +391,16 @@ std::string levelRecordName(int world, int level, bool credits) {
     return "level" + std::to_string(world) + "-" + std::to_string(level);
 }
 
-std::optional<LevelRecord> parseLevelRecord(const nlohmann::json& json, std::string* error) {
+std::optional<LevelRecord> parseLevelRecord(const nlohmann::json& json, std::string* error,
+                                            std::vector<std::string>* problems) {
+    if (!json.is_object()) {
+        if (error) *error = "the record is not an object";
+        return std::nullopt;
+    }
     try {
-        return level(json);
-    } catch (const std::exception& e) {
-        // BadField, or nlohmann's out_of_range for a missing required key.
+        return level(json, Problems(problems));
+    } catch (const BadValue& e) {
+        // Only a bad playerSpawn gets here: without it there is no level.
         if (error) *error = e.what();
         return std::nullopt;
     }

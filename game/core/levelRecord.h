@@ -7,6 +7,11 @@
 // points). Walls, flee-zone radii, the level origin and a given camera start
 // stay as they are. Every load parses the file afresh, so nothing is ever
 // halved twice.
+//
+// A record is read the way a player would want a damaged one read: each actor
+// and zombie entry gives only the keys its kind reads, and an entry with a bad
+// value of one of them is left out on its own (with a line saying which), so
+// the rest of the level still loads and can be won.
 
 #include <optional>
 #include <string>
@@ -15,6 +20,30 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace game {
+
+/// Level size (authored units) when a record gives none, or one it cannot be.
+inline constexpr double kDefaultLevelSize = 1500.0;
+/// The longest level side a record may ask for, in authored units. The widest
+/// shipped level is 3200 across and the level generator stays within 3200 by
+/// 3200; four times that leaves room for bigger levels while the floor and
+/// border stay under a thousand tiles. Beyond it the tile-laying loops would
+/// run for minutes or exhaust memory, so such a record is damaged.
+inline constexpr double kMaxLevelSide = 12800.0;
+/// How far from the origin a position in a record may lie, in authored units:
+/// the biggest level with as much room again around it.
+inline constexpr double kMaxCoordinate = 2 * kMaxLevelSide;
+/// Most zombies a horde level or a spawner may count: the biggest shipped
+/// horde is 500.
+inline constexpr int kMaxHordeTotal = 10000;
+/// Most zombies one spawner may keep alive at once (shipped ones keep at most 50).
+inline constexpr int kMaxSpawnerAlive = 1000;
+/// Credits ids pick frames of the 24-frame credits atlas; more than two digits
+/// can name none.
+inline constexpr int kMaxCreditsId = 99;
+/// A saw's turn and a camera's zoom: records turn saws by quarter turns and
+/// play at zoom 1.
+inline constexpr double kMaxTurnDegrees = 360.0;
+inline constexpr double kMinZoom = 0.125, kMaxZoom = 8.0;
 
 /// A point of a record ({x, y}).
 struct RecordPoint {
@@ -77,7 +106,6 @@ struct ZombieRecord {
 /// A whole level record, plus the three fields the loader adds.
 struct LevelRecord {
     std::string levelName;               ///< only for the loading log line
-    std::string backgroundImage;         ///< read by nothing
     std::string levelMode = "normal";    ///< "normal", "horde" or "chase"
     std::optional<int> hordeTotal;
     std::optional<std::vector<int>> unlockHats;
@@ -99,10 +127,16 @@ struct LevelRecord {
 /// "levelCredits" for the credits level, else "level<world>-<level>".
 std::string levelRecordName(int world, int level, bool credits);
 
-/// Reads a record from its JSON form. A field of the wrong type, or a missing
-/// required field (`playerSpawn`, a zombie's type), gives nothing and a
-/// one-line reason in *error; unknown keys are ignored.
-std::optional<LevelRecord> parseLevelRecord(const nlohmann::json& json, std::string* error = nullptr);
+/// Reads a record from its JSON form. A record that is not an object, or whose
+/// `playerSpawn` is missing or bad, gives nothing and a one-line reason in
+/// *error. Otherwise every problem is one line in *problems ("actors[4]
+/// (crate): \"x\" is not a number; entry skipped"): an actor, zombie or wall
+/// entry with a bad value of a key it reads is left out, a bad `unlockHats` id
+/// is dropped, and a bad optional field takes its default (a `dimensions` it
+/// cannot be gives the default rectangle). Keys a kind does not read, and
+/// unknown keys, are never looked at.
+std::optional<LevelRecord> parseLevelRecord(const nlohmann::json& json, std::string* error = nullptr,
+                                            std::vector<std::string>* problems = nullptr);
 
 /// Halves, in place, the fields authored at double scale (see the top).
 void scaleToWorld(LevelRecord& record);

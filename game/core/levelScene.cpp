@@ -343,6 +343,9 @@ void LevelScene::gameLoop() {
         if (!a) continue;
         if (a->hasUpdate()) {
             a->update();
+            // An actor ended the level (the brain died on a hazard): nothing
+            // after it may run, or it would undo the ending's silence.
+            if (levelEnded) return;
         } else {
             eng::print(a->name.empty() ? "some crazy actor doesn't have an update function!"
                                        : a->name + " doesn't have an update function!");

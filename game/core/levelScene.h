@@ -38,8 +38,6 @@ class TutorialHand;
 inline constexpr double kLevelPointsPerMetre = 25.0;
 /// Boundary walls are this thick, just outside the level rectangle.
 inline constexpr double kBoundaryWallThickness = 200.0;
-/// Level size (authored units) when a record gives none.
-inline constexpr double kDefaultLevelSize = 1500.0;
 /// The camera closes this fraction of the gap to its target every frame.
 inline constexpr double kCameraEase = 0.2;
 /// Camera shake window after an electric hit, in game-clock ms.

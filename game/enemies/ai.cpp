@@ -71,6 +71,7 @@ void ride(ZombieBase& subject, Brain& target, double now) {
             subject.latchedOn = false;
             subject.readyForLatchedCollisionFilter = false;
             subject.readyForNormalCollisionFilter = true;
+            subject.latchEnded();
         }
     }
     if (subject.takeSomeTime == kLatchSettleSeconds) subject.latchTransComplete = true;

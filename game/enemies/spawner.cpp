@@ -121,7 +121,14 @@ void Spawner::removeCollision() {
 
 void Spawner::handleCollision(const eng::physics::CollisionEvent& e) {
     if (!listening_ || e.phase != eng::physics::CollisionPhase::Began || !e.other) return;
-    if (e.other->name == "playerBrain" && brain && brain->hostile) takeDamage(1);
+    if (e.other->name != "playerBrain" || !brain || !brain->hostile) return;
+    // The goo under a breakable spawner is the spawner's own box with a body
+    // of its own: every blow begins a contact with both in the same step,
+    // and it is still one blow.
+    const uint64_t step = eng::rt().frameCount();
+    if (lastBlowStep_ == step) return;
+    lastBlowStep_ = step;
+    takeDamage(1);
 }
 
 void Spawner::update() {

@@ -11,6 +11,7 @@
 // one takes no damage. Breaking is two steps: the collision handler swaps
 // the images (becomeBroken); the next update gives the parts their bodies.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,7 +87,8 @@ public:
     /// Releases zombies; carries out the second step of breaking.
     void update() override;
     void removeCollision() override;
-    /// A hostile brain's blow costs one hit point.
+    /// A hostile brain's blow costs one hit point, whether it touches the
+    /// spawner, the goo or both.
     void handleCollision(const eng::physics::CollisionEvent& e);
     void takeDamage(int n);
     /// Step one of breaking (safe inside a collision event); runs once.
@@ -103,6 +105,9 @@ private:
 
     eng::SheetPtr sheet_, gutsSheet_;
     bool listening_ = false;
+    /// The frame of the last blow counted, so that the second contact of the
+    /// same blow is not a blow of its own.
+    std::optional<uint64_t> lastBlowStep_;
 };
 
 } // namespace game

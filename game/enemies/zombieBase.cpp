@@ -145,7 +145,9 @@ void ZombieBase::playSequence(const std::string& suffix) {
 void ZombieBase::endWanderOnContact() {
     if (wanderCompleted || autoAggro) return;
     wanderCompleted = true;
-    playSequence("_idle");
+    // A chaser's open wander is one left from before it saw the brain: it
+    // walks on, animated.
+    if (!aggro) playSequence("_idle");
 }
 
 void ZombieBase::setImmunity(double ms) {
@@ -189,6 +191,7 @@ void ZombieBase::dropLatch() {
     takeSomeTime = 0;
     readyForLatchedCollisionFilter = false;
     readyForNormalCollisionFilter = true;
+    latchEnded();
 }
 
 void ZombieBase::playDizzy(double ms) {

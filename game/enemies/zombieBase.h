@@ -202,6 +202,9 @@ public:
     virtual void afterChaseStep(Brain& /*target*/, calc::Vec2 /*goal*/, double /*goalDistance*/) {}
     /// The end of a stun, after the walking sequence started.
     virtual void onStunOver() {}
+    /// The latch is over, however it ended (a stun, an unlatch, the break-off
+    /// while settling); also called when there was none to end.
+    virtual void latchEnded() {}
 
     // --- helpers -------------------------------------------------------------------------------
     /// Shows the sequence `kind + suffix` ("_walking") from its first frame and runs it.
@@ -237,8 +240,8 @@ protected:
     /// roll - 3 of `gutsSheet`, pushed by the brain's velocity times (pushX, pushY).
     void makeLimbOrGutsPiece(int roll, const eng::SheetPtr& kindSheet, const eng::SheetPtr& gutsSheet,
                              const std::array<const char*, 3>& limbs, double pushX, double pushY);
-    /// The first contact of a wander ends it and shows the idle frame; a
-    /// zombie that chases at once (autoAggro) walks on.
+    /// The first contact of a wander ends it and shows the idle frame unless
+    /// the zombie chases; a zombie that chases at once (autoAggro) walks on.
     void endWanderOnContact();
     /// Number of pieces gib() makes.
     virtual int debrisCount() const = 0;
@@ -254,7 +257,7 @@ protected:
     /// The shared dizzy sound of a stun, cut off after ms (none for 0).
     static void playDizzy(double ms);
     /// Lets go: no offset, settling reset, the free filter requested (also
-    /// when it was not latched, which still costs one rebuild).
+    /// when it was not latched, which still costs one rebuild); latchEnded.
     void dropLatch();
 };
 

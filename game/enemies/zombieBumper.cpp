@@ -73,8 +73,7 @@ void BumperZombie::setCollisionLatched() { setCollision(enemyCollisionFilterLatc
 void BumperZombie::stun(double ms) {
     isStunned = true;
     stunnedUntil = gameClock.time() + ms;
-    // The sling share stays with the zombie: only unlatch gives it back.
-    dropLatch();
+    dropLatch();  // gives the sling share back
     playSequence("_stunned");
     playDizzy(ms);
 }
@@ -91,10 +90,13 @@ void BumperZombie::latch(Brain& target) {
 
 void BumperZombie::unlatch() {
     stun(kUnlatchStunMs);
-    if (!brain) return;
+    if (brain) eng::print("bumper unlatched, brain's slingPower is now " + formatNumber(brain->slingPower));
+}
+
+void BumperZombie::latchEnded() {
+    if (slowedBrain == 0 || !brain) return;
     brain->slingPower += slowedBrain;
     slowedBrain = 0;
-    eng::print("bumper unlatched, brain's slingPower is now " + formatNumber(brain->slingPower));
 }
 
 void BumperZombie::beforeDeath() {

@@ -20,7 +20,7 @@ inline constexpr double kMunchDamage = 10;
 /// The stun that follows an impact, once the contact ends.
 inline constexpr double kStunDuration = 3000;
 inline constexpr double kImpactImmunityMs = 200;
-/// A latch takes this much of the brain's slingPower (given back by unlatch).
+/// A latch takes this much of the brain's slingPower, given back when it ends.
 inline constexpr double kSlingSlowdown = 0.5;
 /// The shove: power as a share of the brain's speed; the lock after it (a
 /// platform timer, not paused).
@@ -55,14 +55,19 @@ public:
     bool impacted = false;
     /// The shove lock: on for 200 ms after a shove, or until the brain leaves.
     bool bouncedPlayer = false;
-    /// The share of the brain's slingPower this zombie holds (0 or 0.5).
+    /// The share of the brain's slingPower this zombie holds: 0.5 while
+    /// latched on, else 0.
     double slowedBrain = 0;
 
     void setCollision(const eng::physics::CollisionFilter& filter) override;
     void setCollisionLatched() override;
     void stun(double ms = 0) override;
     void latch(Brain& brain);
+    /// Lets go (stunned 1500 ms).
     void unlatch() override;
+    /// The sling share comes back the moment the latch ends, however it
+    /// ends: the slow-down lasts exactly while the zombie hangs on.
+    void latchEnded() override;
     void bumperImpact();
     void createDebris() override;
     void handleCollision(const eng::physics::CollisionEvent& e) override;

@@ -24,7 +24,7 @@ std::shared_ptr<TenderizerZombie> TenderizerZombie::create(double x, double y, i
     kindSheet = zombieSheet(kSheet);
     gutsSheet = zombieSheet(kGutsSheet);
     eng::SpriteSequence punchSeq = sequence("tenderizer_punch", 1, 1, kPunchMs, 1);
-    punchSeq.frames.assign(std::begin(kPunchFrames), std::end(kPunchFrames));
+    for (int k : kPunchSteps) punchSeq.frames.push_back(frameOf(kindSheet, "tenderizer_punch000" + std::to_string(k)));
     std::vector<eng::SpriteSequence> sequences = {
         sequence("tenderizer_walking", frameOf(kindSheet, "tenderizer_walk0001"), 6, kWalkMs, 0),
         sequence("tenderizer_stunned", frameOf(kindSheet, "tenderizer_dazed0001"), 10, kStunnedMs, 0),

@@ -35,8 +35,9 @@ inline constexpr double kDensity = 2, kFriction = 0, kBounce = 0.1, kLinearDampi
 inline constexpr ZombieMaterial kMaterial{kDensity, kFriction, kBounce, kLinearDamping};
 inline constexpr bool kCarriesVelocity = false;
 inline constexpr double kWalkMs = 500, kStunnedMs = 900, kPunchMs = 900;
-/// Punch frames by number: forward, then back through 4, 2 and 1.
-inline constexpr int kPunchFrames[] = {13, 14, 15, 16, 17, 18, 16, 14, 13};
+/// The punch: its frames "tenderizer_punch0001" to "tenderizer_punch0006"
+/// forward, then back through 4, 2 and 1.
+inline constexpr int kPunchSteps[] = {1, 2, 3, 4, 5, 6, 4, 2, 1};
 inline constexpr int kDebrisPieces = 8;
 /// The limb frames of its debris.
 inline constexpr std::array<const char*, 3> kLimbs{"tenderizer_arm", "tenderizer_head", "tenderizer_stash"};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/tweens.h"
 #include "game/art/imageSheets.h"
@@ -78,6 +79,7 @@ void LevelSelectMenu::create(eng::SceneEvent& event) {
     backButton_ = eng::display::newSheetImage(group, sheet_, menuFrame(sheet_, "LS_Back_Button"));
     backButton_->setPosition(kBackShare * backButton_->width() + screenOX, header->y());
     backButton_->addTapListener([this](eng::TapEvent&) { return onBack(); });
+    eng::rt().input().bindKey(eng::Key::Escape, backButton_);
     readout.build(group, header->y());
 
     labButton.build(group, "delayedTransitionLS", kLevelSelectScene);
@@ -224,6 +226,7 @@ void LevelSelectMenu::brainHopRise() {
 
 bool LevelSelectMenu::pressLevel(int n) {
     LevelButton& pressed = levels_[static_cast<size_t>(n - 1)];
+    levelChosen_ = true;
     spinner_->setPosition(pressed.button->x(), pressed.button->y());
     spinner_->setVisible(true);
     for (int i = 1; i <= kLevels; ++i) {
@@ -253,6 +256,9 @@ bool LevelSelectMenu::doIntroThing() {
 }
 
 bool LevelSelectMenu::onBack() {
+    // The chosen level opens 200 ms after its tap; going back meanwhile would
+    // open the carousel and then the level over it.
+    if (levelChosen_) return true;
     backButton_->setFillGray(kGreyTint);
     eng::rt().timers().performWithDelay(kBackGreyMs, [b = backButton_] { b->setFillGray(1); }, 1, backButton_);
     leaving_ = true;
@@ -327,11 +333,17 @@ void LevelSelectMenu::show(eng::SceneEvent& event) {
     if (event.phase != eng::ScenePhase::Did) return;
     if (!tickListener_) tickListener_ = eng::rt().addFrameListener([this] { tick(); });
     announceUnlocks();
-    // A hat notice just opened takes the screen; the rate prompt waits for a
-    // later visit rather than pushing that notice away.
-    auto& scenes = eng::rt().scenes();
-    if (scenes.overlayName().empty() && shouldShowRatePrompt(eng::rt().clock().wallSeconds())) showRatePrompt();
+    ratePromptDue_ = shouldShowRatePrompt(eng::rt().clock().wallSeconds());
+    offerRatePrompt();
     readout.refresh();
+}
+
+void LevelSelectMenu::offerRatePrompt() {
+    // One overlay at a time: asked for at entry, the prompt waits for the hat
+    // notices to close rather than pushing one away.
+    if (!ratePromptDue_ || !eng::rt().scenes().overlayName().empty()) return;
+    ratePromptDue_ = false;
+    showRatePrompt();
 }
 
 void LevelSelectMenu::hide(eng::SceneEvent& event) {
@@ -343,7 +355,10 @@ void LevelSelectMenu::hide(eng::SceneEvent& event) {
 void LevelSelectMenu::overlayEnded(eng::SceneEvent&) {
     // The closed overlay is still being taken down: the next notice opens on
     // the next frame, as a fresh overlay.
-    eng::rt().timers().performWithDelay(1, [this] { announceUnlocks(); }, 1, view());
+    eng::rt().timers().performWithDelay(1, [this] {
+        announceUnlocks();
+        offerRatePrompt();
+    }, 1, view());
     readout.refresh();
 }
 

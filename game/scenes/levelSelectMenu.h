@@ -81,6 +81,8 @@ private:
     bool pressLevel(int n);
     bool doIntroThing();
     bool onBack();
+    /// Opens the rate prompt found due at entry once no overlay shows.
+    void offerRatePrompt();
     void drawWalkerLook(Walker& w);
     void placeFlake(Flake& f);
 
@@ -98,6 +100,10 @@ private:
     double snowdrift_ = 0;
     eng::SheetPtr sheet_, starSheet_;
     bool leaving_ = false;
+    /// A level was tapped: it opens shortly, and Back no longer answers.
+    bool levelChosen_ = false;
+    /// The rate prompt was due at entry and has not opened yet.
+    bool ratePromptDue_ = false;
     int tickListener_ = 0;
 };
 

@@ -356,6 +356,9 @@ bool MeatGrinder::onCrankTouch(eng::TouchEvent& e) {
     switch (e.phase) {
     case eng::TouchPhase::Began: {
         crankHeld_ = true;
+        // The crank keeps this touch to its end, also over the Auto Grinder
+        // button that sits on the wheel.
+        eng::rt().input().setFocus(dim);
         lastJointAngle_ = crankJoint_ ? crankJoint_->angle() : 0;
         eng::physics::TouchJointDef def;
         def.anchorX = handle->x();
@@ -392,6 +395,7 @@ bool MeatGrinder::onCrankTouch(eng::TouchEvent& e) {
         stopGrindingSounds();
         if (touchJoint_) touchJoint_->remove();
         touchJoint_.reset();
+        eng::rt().input().setFocus(nullptr);
         break;
     }
     return true;
@@ -465,6 +469,9 @@ void MeatGrinder::grinderTick() {
     const double mouth = mouthLine();
     for (size_t i = 0; i < debris.size(); ++i) {
         if (i >= pieces_.size()) {
+            // Once the reward is credited it is final: a piece made after that
+            // stays in the level, or the readouts would show mulch never paid.
+            if (complete_) break;
             // A piece made after the overlay was built (a late break): into
             // the column at a random height.
             pieces_.emplace_back();

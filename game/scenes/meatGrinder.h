@@ -9,7 +9,8 @@
 // past the grinder's mouth adds twice its mulchValue to the reward. When the
 // last piece is ground the reward (rounded down) is added to the save
 // record's mulch, the record is saved, the worn hat's levelEnd hook fires,
-// and Next leads through the relay to the level grid.
+// and Next leads through the relay to the level grid. The reward is final
+// then: a piece made later is not lined up, so the readouts stay true.
 //
 // The grinder reads the ended level's globals (`debris`, `starsDiscovered`,
 // `worldInfo`, the brain's hat) and takes the debris pieces into its own view,

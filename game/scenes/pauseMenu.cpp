@@ -2,6 +2,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/audio.h"
 #include "game/core/globals.h"
@@ -68,6 +69,7 @@ void PauseMenu::create(eng::SceneEvent& event) {
 
     continueButton = button(v, sheet, "Pause_Button_01_Continue", halfW, kContinueY * screenH - kContinueLift, 1,
                             [this] { closePauseMenu(); });
+    eng::rt().input().bindKey(eng::Key::Escape, continueButton);
     resetButton = button(v, sheet, "Pause_Button_02_Reset", halfW, kResetY * screenH, kSmallButtonScale,
                          [this] { restartLevel(); });
     levelSelectButton = button(v, sheet, "Pause_Button_03_LevelSelect", halfW, kLevelSelectY * screenH,

@@ -1,6 +1,7 @@
 #include "game/scenes/theLab.h"
 
 #include "engine/core/runtime.h"
+#include "engine/input/touch.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/tweens.h"
 #include "game/art/imageSheets.h"
@@ -25,6 +26,8 @@ constexpr double kFirstIdleMs = 2000;
 constexpr double kIdleEveryMs = 10000;
 constexpr double kIdleCycleMs = 2002;
 constexpr double kSquishAt[3] = {266, 838, 1410};
+/// How far a squish narrows and stretches the brain preview's scale.
+constexpr double kSquishDepth = 0.1;
 constexpr double kTabSlideMs = 500;
 constexpr double kZapFadeMs = 500;
 constexpr double kFillFadeMs = 400;
@@ -172,6 +175,7 @@ void TheLab::asyncInitScene() {
         gotoPreviousScene();
         return true;
     });
+    eng::rt().input().bindKey(eng::Key::Escape, backButton_);
     tabButtons_ = {hatTab, bonusTab};
     for (int t = 0; t < 2; ++t) {
         auto& tabSprite = tabButtons_[static_cast<size_t>(t)];
@@ -256,10 +260,17 @@ void TheLab::brainIdleAnim() {
 }
 
 void TheLab::brainSquish() {
+    // The squish is an amount around the scale in force, not a pair of target
+    // scales: a hat tried on meanwhile changes baseScale_, and the squish
+    // ends on the new scale.
+    eng::CustomProperty squish{[this] { return squish_; },
+                               [this](double v) {
+                                   squish_ = v;
+                                   brainPreview_->setScale(baseScale_ - kSquishDepth * v, baseScale_ + kSquishDepth * v);
+                               }};
     auto& tw = eng::rt().tweens();
-    tw.to(brainPreview_, {{eng::Property::XScale, baseScale_ - 0.1}, {eng::Property::YScale, baseScale_ + 0.1}},
-          {50, 0, "outQuad", {}});
-    tw.to(brainPreview_, {{eng::Property::XScale, baseScale_}, {eng::Property::YScale, baseScale_}}, {100, 50, "linear", {}});
+    tw.to(brainPreview_, {eng::TweenProp(squish, 1)}, {50, 0, "outQuad", {}});
+    tw.to(brainPreview_, {eng::TweenProp(squish, 0)}, {100, 50, "linear", {}});
 }
 
 bool TheLab::selectTab(int tab) {

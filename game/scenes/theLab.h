@@ -116,6 +116,8 @@ private:
     std::array<eng::SpritePtr, 2> guns_;
     eng::ImagePtr electricZap_;
     double baseScale_ = kDefaultScale;
+    /// How far into a squish the brain preview is (0 none, 1 deepest).
+    double squish_ = 0;
     double brainFill_ = 0, hatFill_ = 0;
     eng::TimerHandle animTimer_;
     std::array<eng::TimerHandle, 3> squishTimers_;

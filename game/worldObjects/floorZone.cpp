@@ -42,12 +42,23 @@ void FloorZone::build(const std::shared_ptr<FloorZone>& zone, const ZoneLook& lo
     listen(zone, rect);
 }
 
-FloorZone::BrainContact FloorZone::brainContact(const eng::physics::CollisionEvent& event) {
-    if (!isBrain(event)) return BrainContact::None;
+void FloorZone::handleCollision(const eng::physics::CollisionEvent& event) {
+    if (!isBrain(event) || !brain) return;
     const bool began = event.phase == eng::physics::CollisionPhase::Began;
-    if (began == brainInside_) return BrainContact::None;
+    if (began == brainInside_) return;
     brainInside_ = began;
-    return began ? BrainContact::Entered : BrainContact::Left;
+    if (began) brainEntered();
+    else brainLeft();
+}
+
+void FloorZone::recheckZonesAfterRebuild(const eng::DisplayObject& brainObject) {
+    for (const auto& actor : worldActors) {
+        auto zone = std::dynamic_pointer_cast<FloorZone>(actor);
+        if (!zone || !zone->brainInside_ || !zone->displayObject) continue;
+        if (eng::physics::overlapping(*zone->displayObject, brainObject)) continue;
+        zone->brainInside_ = false;
+        zone->brainLeft();
+    }
 }
 
 void FloorZone::carryOutPending(bool& onThisKind, double linearDamping, double angularDamping) {
@@ -63,7 +74,7 @@ void FloorZone::carryOutPending(bool& onThisKind, double linearDamping, double a
     }
 }
 
-void FloorZone::rebuildBrainBody(double friction, double linearDamping, double angularDamping) const {
+void FloorZone::rebuildBrainBody(double friction, double linearDamping, double angularDamping) {
     if (!brain || !brain->displayObject || !level_.physics) return;
     eng::Point v{0, 0};
     if (eng::physics::Body* old = brain->body()) v = old->linearVelocity();
@@ -85,6 +96,7 @@ void FloorZone::rebuildBrainBody(double friction, double linearDamping, double a
     def.angularDamping = angularDamping;
     if (eng::physics::Body* body = level_.physics->addBody(*brain->displayObject, def))
         body->setLinearVelocity(brain->savedVelocity->x, brain->savedVelocity->y);
+    recheckZonesAfterRebuild(*brain->displayObject);
 }
 
 }  // namespace game::worldObjects

@@ -45,16 +45,13 @@ public:
     eng::GroupPtr tileGroup;
     std::vector<eng::ObjectPtr> tiles;
 
+    /// Hands the brain's contact reports to `brainEntered` and `brainLeft`.
+    void handleCollision(const eng::physics::CollisionEvent& event) final;
+
 protected:
-    /// What a contact report of the brain means to this zone.
-    enum class BrainContact { None, Entered, Left };
-    /// Reads a contact report as the brain entering or leaving the zone.
-    /// A zone's rebuild replaces the brain's body without an end being
-    /// reported, and the new body, already over every zone the old one was
-    /// on, reports a beginning of its own: that is no new entry, so a brain
-    /// moved out of one of two overlapping zones stays off the other until it
-    /// leaves it and enters again.
-    BrainContact brainContact(const eng::physics::CollisionEvent& event);
+    /// The brain's contact with this zone has begun or ended.
+    virtual void brainEntered() = 0;
+    virtual void brainLeft() = 0;
 
     /// The rectangle with its sensor body and the clipped tile grid, both in
     /// the background layer; the names; the listener.
@@ -73,10 +70,22 @@ protected:
     /// revert dampings. A swap first, when both are pending.
     void carryOutPending(bool& onThisKind, double linearDamping, double angularDamping);
     /// Rebuilds the brain's body with the given friction and dampings,
-    /// keeping its velocity (one procedure for swaps and reverts).
-    void rebuildBrainBody(double friction, double linearDamping, double angularDamping) const;
+    /// keeping its velocity (one procedure for swaps and reverts), then has
+    /// every zone of the level check what the new body really overlaps.
+    void rebuildBrainBody(double friction, double linearDamping, double angularDamping);
 
 private:
+    /// A rebuilt brain body gets no ended report for the old body's
+    /// contacts: a brain that left a zone in the step before the rebuild
+    /// (one that only grazed it, whose began came when it was already out)
+    /// would stay on it for good. So a zone whose contact is open but that
+    /// the new body does not overlap takes it as left. The new body reports
+    /// a beginning over every zone it does overlap; where the contact is
+    /// still open that is no new entry, so a brain moved out of one of two
+    /// overlapping zones stays off the other until it leaves and enters
+    /// again.
+    static void recheckZonesAfterRebuild(const eng::DisplayObject& brainObject);
+
     /// Whether the brain's contact with this zone has begun and not ended.
     bool brainInside_ = false;
 };

@@ -17,12 +17,14 @@ std::shared_ptr<IceSheet> IceSheet::create(LevelState& level, double x, double y
     return make<IceSheet>(level, look(), x, y, w, h);
 }
 
-void IceSheet::handleCollision(const eng::physics::CollisionEvent& event) {
-    const BrainContact contact = brainContact(event);
-    if (contact == BrainContact::None) return;
-    const bool began = contact == BrainContact::Entered;
-    readyToApplyPhysics = began;
-    readyToRevertPhysics = !began;
+void IceSheet::brainEntered() {
+    readyToApplyPhysics = true;
+    readyToRevertPhysics = false;
+}
+
+void IceSheet::brainLeft() {
+    readyToApplyPhysics = false;
+    readyToRevertPhysics = true;
 }
 
 void IceSheet::update() {

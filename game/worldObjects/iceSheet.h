@@ -15,10 +15,13 @@ public:
     static std::shared_ptr<IceSheet> create(LevelState& level, double x, double y, double w, double h);
     using FloorZone::FloorZone;
 
-    /// Marks a swap when the brain's contact begins, a revert when it ends.
-    void handleCollision(const eng::physics::CollisionEvent& event) override;
     /// Carries out what is pending; a swap only while the brain is on no zone.
     void update() override;
+
+protected:
+    /// A swap pending when the brain's contact begins, a revert when it ends.
+    void brainEntered() override;
+    void brainLeft() override;
 };
 
 }  // namespace game::worldObjects

@@ -59,7 +59,9 @@ std::shared_ptr<Saw> Saw::create(LevelState& level, double rotation, const std::
     saw->name = "sawController";
     blade->name = "saw";
     saw->path = path;
-    saw->speed = speed.value_or(kDefaultSawSpeed) * kSpeedScale;
+    // A blade that does not move forwards never reaches its next node (or
+    // runs off for good), so such a speed is no speed: the default instead.
+    saw->speed = (speed && *speed > 0 ? *speed : kDefaultSawSpeed) * kSpeedScale;
     saw->damage = damage.value_or(kDefaultSawDamage);
     // Not a fixed obstacle: riders stay on when the brain meets a blade.
     blade->data = DisplayTags{false, saw->damage};

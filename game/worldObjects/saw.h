@@ -16,7 +16,7 @@
 namespace game::worldObjects {
 
 /// Track speed (authored units per frame, halved inside) and hit damage of
-/// records that give none.
+/// records that give none; a speed of 0 or below takes the default too.
 inline constexpr double kDefaultSawSpeed = 4;
 inline constexpr double kDefaultSawDamage = 20;
 

@@ -24,19 +24,17 @@ std::shared_ptr<ToxicSpill> ToxicSpill::create(LevelState& level, double x, doub
     return make<ToxicSpill>(level, look(), x, y, w, h);
 }
 
-void ToxicSpill::handleCollision(const eng::physics::CollisionEvent& event) {
-    const BrainContact contact = brainContact(event);
-    if (contact == BrainContact::None || !brain) return;
-    if (contact == BrainContact::Entered) {
-        readyToApplyPhysics = true;
-        readyToRevertPhysics = false;
-    } else {
-        // Leaving ends the burning and the sizzle at once; the body waits.
-        brain->isOnToxicSpill = false;
-        readyToApplyPhysics = false;
-        readyToRevertPhysics = true;
-        stopChannel(audioChannels.toxic);
-    }
+void ToxicSpill::brainEntered() {
+    readyToApplyPhysics = true;
+    readyToRevertPhysics = false;
+}
+
+void ToxicSpill::brainLeft() {
+    // Leaving ends the burning and the sizzle at once; the body waits.
+    brain->isOnToxicSpill = false;
+    readyToApplyPhysics = false;
+    readyToRevertPhysics = true;
+    stopChannel(audioChannels.toxic);
 }
 
 void ToxicSpill::update() {

@@ -21,9 +21,6 @@ public:
     static std::shared_ptr<ToxicSpill> create(LevelState& level, double x, double y, double w, double h);
     using FloorZone::FloorZone;
 
-    /// A swap pending when the brain's contact begins; when it ends, the
-    /// burning stops at once and a revert is pending.
-    void handleCollision(const eng::physics::CollisionEvent& event) override;
     /// Damage, then pending work, then the bubble roll.
     void update() override;
 
@@ -32,6 +29,12 @@ public:
     /// Game-clock milliseconds.
     double lastDamageTime = 0;
     double lastBubbleTime = 0;
+
+protected:
+    /// A swap pending when the brain's contact begins; when it ends, the
+    /// burning stops at once and a revert is pending.
+    void brainEntered() override;
+    void brainLeft() override;
 };
 
 }  // namespace game::worldObjects

@@ -156,3 +156,46 @@ TEST(Input, ListeningObjectsAreTheOnesThatCouldTakeAHitTopmostFirst) {
     EXPECT_EQ(h.runtime().input().listeningObjects(), (std::vector<ObjectPtr>{ghost, over, under, g}));
     (void)quiet;
 }
+
+TEST(Input, AKeyIsATapOnTheNewestBoundButtonThatIsShowing) {
+    Harness h;
+    std::vector<std::string> got;
+    auto sceneButton = display::newRect(nullptr, 40, 40, 30, 30);
+    sceneButton->addTapListener([&](TapEvent&) { got.push_back("scene"); return true; });
+    InputRouter& in = h.runtime().input();
+    in.bindKey(Key::Escape, sceneButton);
+    auto press = [&] {
+        in.injectKey(Key::Escape);
+        h.step();
+    };
+    press();
+    EXPECT_EQ(got, (std::vector<std::string>{"scene"}));
+
+    // An overlay's button shadows the scene's while it is there.
+    auto overlay = display::newGroup(nullptr);
+    auto overlayButton = display::newRect(overlay, 200, 300, 60, 30);
+    overlayButton->addTapListener([&](TapEvent&) { got.push_back("overlay"); return true; });
+    in.bindKey(Key::Escape, overlayButton);
+    got.clear();
+    press();
+    EXPECT_EQ(got, (std::vector<std::string>{"overlay"}));
+    overlay->setVisible(false);  // hidden with its group: the scene's again
+    got.clear();
+    press();
+    EXPECT_EQ(got, (std::vector<std::string>{"scene"}));
+    overlay->setVisible(true);
+    overlay->removeSelf();
+    got.clear();
+    press();
+    EXPECT_EQ(got, (std::vector<std::string>{"scene"}));
+
+    // Covered by a modal blocker, the tap lands on the blocker as a finger's would.
+    auto blocker = display::newRect(nullptr, 160, 240, 320, 480);
+    int blocked = 0;
+    blocker->addTouchListener([&](TouchEvent&) { return true; });
+    blocker->addTapListener([&](TapEvent&) { ++blocked; return true; });
+    got.clear();
+    press();
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(blocked, 1);
+}

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/runtime.h"
 #include "engine/display/factories.h"
+#include "engine/input/touch.h"
 #include "engine/testing/harness.h"
 #include "engine/time/timers.h"
 #include "engine/time/tweens.h"
@@ -135,4 +138,47 @@ TEST(Runtime, HandleCountsFollowWhatIsMadeAndLetGo) {
     EXPECT_EQ(DisplayObject::liveCount(), objects + 1);  // removed, but still held
     box.reset();
     EXPECT_EQ(DisplayObject::liveCount(), objects);
+}
+
+TEST(Runtime, WindowKeysToggleFullScreenAndEscapeIsQueuedAsAKey) {
+    // SDL's dummy video driver (the tests' environment) opens real windows.
+    RuntimeConfig cfg;
+    cfg.headless = false;
+    Runtime r(cfg);
+    ASSERT_TRUE(r.hasWindow()) << r.windowError();
+    auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event ev{};
+        ev.type = SDL_KEYDOWN;
+        ev.key.keysym.sym = sym;
+        ev.key.keysym.mod = mod;
+        SDL_PushEvent(&ev);
+    };
+    key(SDLK_F11);
+    r.step();
+    EXPECT_TRUE(r.isFullscreen());
+    key(SDLK_RETURN, KMOD_LALT);
+    r.step();
+    EXPECT_FALSE(r.isFullscreen());
+    key(SDLK_RETURN);  // Enter alone is no toggle
+    r.step();
+    EXPECT_FALSE(r.isFullscreen());
+
+    int escapes = 0;
+    auto button = display::newRect(nullptr, 50, 50, 20, 20);
+    button->addTapListener([&](TapEvent&) { ++escapes; return true; });
+    r.input().bindKey(Key::Escape, button);
+    key(SDLK_ESCAPE);
+    r.step();
+    EXPECT_EQ(escapes, 1);
+}
+
+TEST(Harness, FindsTheBuildsResourcesFromItsOwnPlaceWhereverItIsStarted) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    fs::current_path("/");
+    {
+        Harness h;
+        EXPECT_EQ(fs::weakly_canonical(h.runtime().files().resourceDir()), fs::weakly_canonical(CRANIDOO_TEST_ASSETS));
+    }
+    fs::current_path(before);
 }

@@ -185,3 +185,37 @@ TEST_F(Scenes, HandlerMayGoOnFromDidShow) {
     EXPECT_EQ(sm.previousSceneName(), "relay");
     EXPECT_FALSE(sm.isBuilt("a"));
 }
+
+TEST_F(Scenes, OverlayShownAgainFromItsOwnEndedEventIsAFreshShowing) {
+    // The scene beneath opens the same overlay once more when the first closes.
+    struct Opener : LogScene {
+        using LogScene::LogScene;
+        int again = 1;
+        void overlayEnded(SceneEvent& e) override {
+            LogScene::overlayEnded(e);
+            if (again-- > 0) rt().scenes().showOverlay("pause", SceneOptions{SceneEffect::Fade, 200, {{"world", 9}}, true});
+        }
+    };
+    sm.registerScene("opener", [this] { return std::make_shared<Opener>(log); });
+    sm.gotoScene("opener");
+    sm.showOverlay("pause", SceneOptions{SceneEffect::None, 0, {{"world", 2}}, true});
+    const Scene* first = sm.getScene("pause").get();
+    log.clear();
+    sm.hideOverlay(SceneEffect::Fade, 200);
+    h.step(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause:willHide", "pause:didHide", "opener:overlayEnded:pause",
+                                             "pause:destroy", "pause:create", "pause:willShow",
+                                             "opener:overlayBegan:pause"}));
+    ASSERT_EQ(sm.overlayName(), "pause");
+    EXPECT_NE(sm.getScene("pause").get(), first);
+    EXPECT_EQ(scene("pause").world, 9);
+    h.step(7);
+    EXPECT_EQ(log.back(), "pause:didShow");
+    EXPECT_TRUE(scene("pause").view()->isVisible());
+    // The second showing closes like any other, and is destroyed.
+    log.clear();
+    sm.hideOverlay();
+    EXPECT_EQ(log, (std::vector<std::string>{"pause:willHide", "pause:didHide", "opener:overlayEnded:pause",
+                                             "pause:destroy"}));
+    EXPECT_FALSE(sm.isBuilt("pause"));
+}

@@ -8,6 +8,7 @@
 
 #include "engine/display/factories.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/testing/harness.h"
 #include "testImages.h"
 
@@ -301,5 +302,99 @@ TEST(SoftRaster, DrawsOutsideTheirGroupsClipAreSkipped) {
     EXPECT_EQ(rgb(Harness::pixel(s, 99, 50)), 0xffffffu);
     EXPECT_EQ(rgb(Harness::pixel(s, 100, 50)), 0u);
     EXPECT_EQ(rgb(Harness::pixel(s, 200, 200)), 0u);
+    SDL_FreeSurface(s);
+}
+
+// A clipped group of filled rectangles and images (a floor zone's fill and
+// tiles) is drawn by our rasteriser alone, clip and all; SDL's own path,
+// which gets the clip only with the batches it draws, shows the same.
+TEST(SoftRaster, ClippedGroupsOfRectanglesAndImagesNeverReachSdl) {
+    for (bool ownRaster : {true, false}) {
+        SCOPED_TRACE(ownRaster ? "own raster" : "SDL path");
+        Harness h(1, 640, 960);
+        testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+        auto before = display::newRect(nullptr, 20, 20, 40, 40);  // unclipped, before the group
+        before->setFillColor(0, 0, 1);
+        auto zone = display::newGroup(nullptr);
+        zone->setClipRect(Rect{50, 50, 100, 100});  // pixels 100..200
+        auto fill = display::newRect(zone, 75, 75, 200, 200);
+        fill->setFillColor(0, 1, 0, 0.5f);
+        auto tile = display::newImage(zone, h.documentsDir() + "/white.png");
+        tile->setAnchor(0, 0);
+        tile->setPosition(90, 90);  // half past the clip's corner
+        auto after = display::newRect(nullptr, 300, 460, 40, 40);  // unclipped again
+        after->setFillColor(1, 0, 0);
+        h.runtime().renderer().setSoftwareRaster(ownRaster);
+
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        const Renderer& r = h.runtime().renderer();
+        if (ownRaster) {
+            EXPECT_EQ(r.batchesLastFrame(), 0);
+            EXPECT_EQ(r.softFillsLastFrame(), 3);
+            EXPECT_EQ(r.softQuadsLastFrame(), 1);
+        }
+        EXPECT_EQ(rgb(Harness::pixel(s, 10, 10)), 0x0000ffu);
+        EXPECT_LE(channelDiff(Harness::pixel(s, 150, 150), 0xff008000u), 1);  // half green over black
+        EXPECT_EQ(rgb(Harness::pixel(s, 190, 190)), 0xffffffu);              // the tile, inside
+        EXPECT_EQ(rgb(Harness::pixel(s, 205, 190)), 0x000000u);              // the tile, past the clip
+        EXPECT_EQ(rgb(Harness::pixel(s, 95, 150)), 0x000000u);               // the fill, past the clip
+        EXPECT_EQ(rgb(Harness::pixel(s, 630, 950)), 0xff0000u);      // clip gone after the group
+        SDL_FreeSurface(s);
+    }
+}
+
+// Scaled or turned images mix neighbouring texels: no blocks, no dark rims
+// from see-through texels, nothing taken from the next frame of a sheet.
+TEST(SoftRaster, ScaledImagesMixTexelsWithinTheirOwnFrame) {
+    Harness h(1, 640, 960);
+    // Texels 0 and 1: opaque black and opaque white; texel 2: see-through
+    // black; texel 3: opaque red, the neighbouring frame.
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    const uint32_t texels[4] = {0xff000000, 0xffffffff, 0x00000000, 0xffff0000};
+    for (int x = 0; x < 4; ++x) static_cast<uint32_t*>(img->pixels)[x] = texels[x];
+    const std::string path = h.documentsDir() + "/strip.png";
+    IMG_SavePNG(img, path.c_str());
+    SDL_FreeSurface(img);
+    display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(1, 1, 1);  // white beneath
+
+    auto ramp = display::newImageRect(nullptr, path, 4, 1);  // texels 0..3, 20 pixels each
+    ramp->setAnchor(0, 0);
+    ramp->setPosition(20, 20);
+    ramp->setScale(10, 20);
+    SDL_Surface* s = h.renderPixels();
+    ASSERT_TRUE(s);
+    // Between the centres of texels 0 and 1 (pixels 50 and 70) grey rises
+    // smoothly: the pixel half way is mid grey, not black or white.
+    const int mid = int(Harness::pixel(s, 40 + 20, 50) & 0xff);
+    EXPECT_NEAR(mid, 128, 8);
+    int previous = -1;
+    for (int x = 40 + 10; x <= 40 + 30; ++x) {
+        const int v = int(Harness::pixel(s, x, 50) & 0xff);
+        EXPECT_GE(v, previous) << "at " << x;
+        previous = v;
+    }
+    // Mixing white with see-through black over white stays white: colour is
+    // weighted by alpha, so the clear texel lends none.
+    for (int x = 40 + 30; x < 40 + 50; ++x) EXPECT_EQ(rgb(Harness::pixel(s, x, 50)), 0xffffffu) << "at " << x;
+    SDL_FreeSurface(s);
+
+    // Texels 1 and 2 alone, as one frame of the sheet: its last pixels mix
+    // nothing of the red texel beside it.
+    auto frame = std::make_shared<Image>();
+    auto tex = h.runtime().textures().load(path, 1);
+    ASSERT_TRUE(tex);
+    frame->setSource(tex, 1, 0, 2, 1);
+    frame->setSize(2, 1);
+    frame->setAnchor(0, 0);
+    frame->setPosition(20, 100);
+    frame->setScale(15, 20);
+    h.runtime().stage()->insert(frame);
+    s = h.renderPixels();
+    ASSERT_TRUE(s);
+    for (int x = 40; x < 40 + 60; ++x) {
+        const uint32_t p = rgb(Harness::pixel(s, x, 220));
+        EXPECT_EQ((p >> 16) & 0xff, p & 0xff) << "red crept in at " << x;
+    }
     SDL_FreeSurface(s);
 }

@@ -1,12 +1,18 @@
 // The four kinds against the brain on real physics: the hostile brain's
 // blows, the bumper's impact, shove and sling slow-down, the tenderizer's
 // swing, and the scared zombie's flight and refuges.
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "enemy_fixture.h"
+#include "game/art/sheetLibrary.h"
 #include "game/catalogues/hatDB.h"
 #include "game/enemies/fleeZone.h"
+#include "game/enemies/spawner.h"
 #include "game/enemies/zombieBumper.h"
 #include "game/enemies/zombieNormal.h"
 #include "game/enemies/zombieScared.h"
@@ -117,6 +123,76 @@ TEST_F(KindsTest, ABumperLatchWeakensTheSlingUntilItLetsGo) {
     EXPECT_EQ(plays("dizzy.mp3"), 2);
 }
 
+TEST_F(KindsTest, ABumperGivesTheSlingBackWhenItsLatchEndsHoweverItEnds) {
+    // Hanging on below the brain: the break-off while settling, and the
+    // impact stun when the fast brain carries it into a spawner it passes.
+    enum class End { BreakOff, ImpactStun };
+    for (End end : {End::BreakOff, End::ImpactStun}) {
+        SCOPED_TRACE(end == End::BreakOff ? "break-off" : "impact stun");
+        leave();
+        arena();
+        const eng::Point b = brainAt();
+        auto z = add(BumperZombie::create(b.x, b.y + 52, 0, std::nullopt, std::nullopt, std::nullopt, true));
+        h.step(2);
+        ASSERT_TRUE(z->latchedOn);
+        ASSERT_DOUBLE_EQ(brain->slingPower, 0.5);
+        if (end == End::BreakOff) {
+            flingBrain(0, -1500);  // away, faster than it can follow
+            for (int i = 0; i < 3 && z->latchedOn; ++i) h.step();
+            ASSERT_FALSE(z->latchedOn);
+            EXPECT_FALSE(z->isStunned);
+        } else {
+            h.stepMillis(600);  // settled 32.5 below the brain's centre
+            auto post = Spawner::create(b.x + 120, b.y + 75, std::vector<std::string>{"normal"}, std::nullopt,
+                                        std::nullopt, std::nullopt, false, true);
+            flingBrain(700, 0);
+            for (int i = 0; i < 30 && !z->isStunned; ++i) h.step();
+            ASSERT_TRUE(z->isStunned);
+            EXPECT_FALSE(z->latchedOn);
+        }
+        EXPECT_DOUBLE_EQ(brain->slingPower, 1.0);
+        // Its death afterwards gives nothing more back.
+        z->takeDamage();
+        h.step();
+        ASSERT_TRUE(z->isDead);
+        EXPECT_DOUBLE_EQ(brain->slingPower, 1.0);
+    }
+}
+
+TEST_F(KindsTest, AChasingBumperOrTenderizerKeepsWalkingThroughAContactThatEndsAnOldWander) {
+    // On its first frame a zombie starts a wander and then sees the brain:
+    // it chases with that wander still open. Its first contact (a wall
+    // ahead) ends the wander, and it walks on, animated.
+    using Make = std::function<ZombieBasePtr(double, double)>;
+    const std::pair<const char*, Make> kinds[] = {
+        {"bumper", [](double x, double y) { return BumperZombie::create(x, y); }},
+        {"tenderizer", [](double x, double y) { return TenderizerZombie::create(x, y); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        leave();
+        LevelState& level = arena();
+        const eng::Point b = brainAt();
+        auto z = add(make(b.x - 140, b.y));
+        h.step();
+        ASSERT_TRUE(z->aggro);
+        ASSERT_FALSE(z->wanderCompleted);
+        auto wall = eng::display::newRect(level.worldGroup, z->displayObject->x() + 30, b.y, 10, 120);
+        eng::physics::BodyDef def;
+        def.type = eng::physics::BodyType::Static;
+        eng::physics::ShapeDef box;
+        box.geometry = eng::physics::Box{10, 120};
+        box.filter = worldCollisionFilter;
+        def.shapes.push_back(box);
+        level.physics->addBody(*wall, def);
+        for (int i = 0; i < 30 && !z->wanderCompleted; ++i) h.step();
+        ASSERT_TRUE(z->wanderCompleted);
+        EXPECT_FALSE(z->holdsStill());  // no swing: the brain is out of reach
+        EXPECT_EQ(z->sprite()->sequence(), std::string(kind) + "_walking");
+        EXPECT_TRUE(z->sprite()->isPlaying());
+    }
+}
+
 TEST_F(KindsTest, TheTenderizerHitsAt300MsInReachAndSwingsFor900MsAcrossAPause) {
     LevelState& level = arena();
     const eng::Point b = brainAt();
@@ -146,6 +222,53 @@ TEST_F(KindsTest, TheTenderizerHitsAt300MsInReachAndSwingsFor900MsAcrossAPause) 
     EXPECT_FALSE(z->isPunching);
     EXPECT_FALSE(z->isHostile);
     EXPECT_EQ(z->sprite()->sequence(), "tenderizer_walking");
+}
+
+TEST_F(KindsTest, TheTenderizersPunchFindsItsFramesByNameInAnyAtlasOrder) {
+    // The level's atlas descriptions, with the tenderizer's frames moved on
+    // by six places (rectangles and names together), so that its punch
+    // frames are no longer frames 13 to 18.
+    namespace fs = std::filesystem;
+    const fs::path real = eng::rt().files().resourcePath("art");
+    const fs::path copy = fs::path(h.documentsDir()) / "shiftedArt";
+    for (const auto& entry : fs::recursive_directory_iterator(real)) {
+        if (entry.path().extension() != ".json") continue;
+        const fs::path to = copy / "art" / fs::relative(entry.path(), real);
+        fs::create_directories(to.parent_path());
+        fs::copy_file(entry.path(), to);
+    }
+    const fs::path atlas = copy / "art/zombies/tenderizer.json";
+    nlohmann::json d = nlohmann::json::parse(std::ifstream(atlas));
+    auto& frames = d["sheet"]["frames"];
+    const int n = static_cast<int>(frames.size());
+    const int shift = 6;
+    nlohmann::json moved = frames;
+    for (int i = 0; i < n; ++i) moved[(i + shift) % n] = frames[i];
+    frames = moved;
+    for (auto& [name, number] : d["frameIndex"].items()) number = (number.get<int>() - 1 + shift) % n + 1;
+    std::ofstream(atlas) << d.dump();
+    struct Restore {
+        ~Restore() { art::SheetLibrary::setSharedResourceDir(eng::rt().files().resourcePath("")); }
+    } restore;
+    art::SheetLibrary::setSharedResourceDir(copy.string());
+
+    arena();
+    const eng::Point b = brainAt();
+    auto z = add(TenderizerZombie::create(b.x + 60, b.y, 0, std::nullopt, std::nullopt, true));
+    const eng::SheetPtr sheet = z->sprite()->sheet();
+    std::vector<int> expected;
+    for (int k : {1, 2, 3, 4, 5, 6, 4, 2, 1})
+        expected.push_back(sheet->frameIndex("tenderizer_punch000" + std::to_string(k)));
+    ASSERT_EQ(expected.front(), 13 + shift);
+    std::vector<int> shown;
+    h.step();
+    ASSERT_TRUE(z->isPunching);
+    while (z->isPunching && z->sprite()->sequence() == "tenderizer_punch") {
+        const int f = z->sprite()->sheetFrame();
+        if (shown.empty() || shown.back() != f) shown.push_back(f);
+        h.step();
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(KindsTest, ABrainThatLeavesTheReachBeforeTheHitTakesNothing) {

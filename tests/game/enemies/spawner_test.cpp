@@ -114,17 +114,27 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     ASSERT_TRUE(sprite);
     const auto& sheet = sprite->sheet();
     EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg01"));
-    s->takeDamage(1);
+    // Each blow of the flung brain touches the spawner and the goo beneath
+    // it, the same box: still one blow, one hit point.
+    const double sx = s->displayObject->x(), sy = s->displayObject->y();
+    auto blow = [&] {
+        brain->displayObject->setPosition(sx, sy - 110);
+        flingBrain(0, 700);
+        for (int i = 0; i < 15 && brain->body()->linearVelocity().y > 0; ++i) h.step();
+        h.step(10);  // bounced back off
+    };
+    blow();
+    EXPECT_EQ(s->hp, 2);
     EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg02"));
-    s->takeDamage(1);
-    EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg03"));
+    blow();
     EXPECT_EQ(s->hp, 1);
+    EXPECT_EQ(sprite->sheetFrame(), sheet->frameIndex("spawner_dmg03"));
 
-    // The last blow is the brain's; the star shows in the next update.
+    // The third blow breaks it; the star shows in the next update.
     s->hasStar = true;
     const int stars = starsDiscovered;
     const size_t before = debris.size();
-    brain->displayObject->setPosition(s->displayObject->x(), s->displayObject->y() - 110);
+    brain->displayObject->setPosition(sx, sy - 110);
     flingBrain(0, 700);
     for (int i = 0; i < 15 && !s->isBreaking; ++i) h.step();
     ASSERT_TRUE(s->isBreaking);

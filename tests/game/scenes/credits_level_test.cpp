@@ -154,7 +154,7 @@ TEST_F(CreditsTest, TheLastFigureEndsTheLevelAndTheThanksLeadToTheCarousel) {
     h.stepMillis(100);
     ASSERT_EQ(overlay(), kCreditsThanksScene);
     EXPECT_TRUE(gameClock.isPaused());
-    EXPECT_FALSE(levelEnded);
+    EXPECT_TRUE(levelEnded);
     EXPECT_TRUE(isHatOwned(hatIds::microwave));
     EXPECT_EQ(recentlyUnlocked.hats, std::vector<int>{hatIds::microwave});
 
@@ -194,6 +194,36 @@ TEST_F(CreditsTest, ThanksCloseThemselvesAfterTenSecondsAndTheHatIsGrantedOnce) 
     EXPECT_EQ(overlay(), "");
     h.stepMillis(100);
     EXPECT_EQ(openings("worldSelectMenu").size(), 1u);
+}
+
+TEST_F(CreditsTest, TheFinishedLevelStaysFrozenUnderTheCoverWhileTheThanksFadeAway) {
+    savedData.hatEquipped = hatIds::vampire;  // drains health every frame the level runs
+    LevelState& level = credits();
+    for (const auto& z : figures()) z->die();
+    h.stepMillis(800);
+    ASSERT_EQ(overlay(), kCreditsThanksScene);
+    brain->hp = 1;  // one frame of drain from a loss
+    const double clock = gameClock.time();
+    auto* body = eng::physics::bodyOf(*brain->displayObject);
+    ASSERT_NE(body, nullptr);
+    body->setLinearVelocity(0, -100);
+    const eng::Point at{brain->displayObject->x(), brain->displayObject->y()};
+
+    h.stepMillis(1200);
+    h.touch(eng::TouchPhase::Began, halfW, halfH);
+    // The overlay's fade, then the carousel's, with the level still beneath.
+    for (int frame = 0; frame < 25; ++frame) {
+        h.step();
+        EXPECT_TRUE(gameClock.isPaused());
+    }
+    ASSERT_EQ(openings("worldSelectMenu").size(), 1u);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_FALSE(h.logged("resuming level"));
+    EXPECT_FALSE(h.logged("bad ending! D:"));
+    EXPECT_DOUBLE_EQ(brain->hp, 1);
+    EXPECT_DOUBLE_EQ(gameClock.time(), clock);
+    EXPECT_DOUBLE_EQ(brain->displayObject->y(), at.y);  // physics stays paused
+    EXPECT_FALSE(level.ui->pause.button->isVisible());
 }
 
 } // namespace

@@ -170,6 +170,40 @@ TEST_F(GrinderTest, FancyTopHatBonusIsCreditedOnce) {
     EXPECT_EQ(g.scoreTotalReadout->text(), "1,115");
 }
 
+TEST_F(GrinderTest, APieceMadeAfterCompletionIsNeitherShownAsRewardNorLeftUnpaid) {
+    LevelState& level = open(1, 2);
+    addPiece(level, 3);
+    *savedData.bonusSlot(bonusIds::autoGrinder) = 1;
+    MeatGrinder& g = grind({{"world", 1}, {"level", 2}, {"score", 1}});
+    autoGrind(g);
+    ASSERT_TRUE(g.isComplete());
+    ASSERT_EQ(savedData.mulch, 1006);
+
+    const auto reward = [&] { return std::stoi(g.scoreLabel->text().substr(1)); };
+    const auto total = [&] {
+        std::string t = g.scoreTotalReadout->text();
+        std::erase(t, ',');
+        return std::stoi(t);
+    };
+    int lastReward = reward(), lastTotal = total();
+    addPiece(level, 5);  // a late break beneath the finished grinder
+    // Only the count-over moves the readouts now: the reward down, the total
+    // up to the balance, adding up to it all the while.
+    for (int i = 0; i < 30; ++i) {
+        h.step();
+        EXPECT_LE(reward(), lastReward);
+        EXPECT_GE(total(), lastTotal);
+        EXPECT_EQ(reward() + total(), savedData.mulch);
+        lastReward = reward();
+        lastTotal = total();
+    }
+    EXPECT_EQ(g.scoreLabel->text(), "+0");
+    EXPECT_EQ(g.scoreTotalReadout->text(), "1,006");
+    EXPECT_EQ(savedData.mulch, 1006);
+    EXPECT_EQ(g.processedDebris(), 1);
+    EXPECT_NE(debris.back().displayObject->parent(), g.debrisGroup());  // never lined up
+}
+
 TEST_F(GrinderTest, NoDebrisCompletesInTheFirstFrame) {
     savedData.hatEquipped = hatIds::topHat;
     open(1, 2);
@@ -258,6 +292,45 @@ TEST_F(GrinderTest, SoundsStopWhenIdleOrReleasedAndTheHintReturns) {
     h.step(5);
     EXPECT_EQ(g.progress(), held);
     EXPECT_FALSE(g.isComplete());
+}
+
+TEST_F(GrinderTest, TheHandCrankKeepsItsTouchOverTheAutoGrinderButton) {
+    LevelState& level = open(1, 2);
+    for (int i = 0; i < 40; ++i) addPiece(level, 1);
+    *savedData.bonusSlot(bonusIds::autoGrinder) = 1;
+    MeatGrinder& g = grind({{"world", 1}, {"level", 2}, {"score", 40}});
+    h.step();
+    const eng::Rect b = g.autoGrinderButton->contentBounds();
+    const eng::Point button{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    const eng::Point from{g.handle->x(), g.handle->y()};
+
+    h.touch(eng::TouchPhase::Began, from.x, from.y);
+    // A drag that ends on the button, then wanders over it: the crank turns all the way.
+    for (int i = 1; i <= 6; ++i)
+        h.touch(eng::TouchPhase::Moved, from.x + (button.x - from.x) * i / 6, from.y + (button.y - from.y) * i / 6);
+    const double onArrival = g.progress();
+    for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{{-6, -6}, {6, -6}, {6, 6}, {-6, 6}, {0, 0}}) {
+        h.touch(eng::TouchPhase::Moved, button.x + dx, button.y + dy);
+        h.step(2);
+    }
+    EXPECT_GT(g.progress(), onArrival);
+    EXPECT_FALSE(g.crankJoint()->motorEnabled());  // the Auto Grinder never took it
+    EXPECT_TRUE(mixer.isChannelActive(audioChannels.background));
+
+    // Lifted over the button: the crank lets go, the loop stops, the hint returns.
+    h.touch(eng::TouchPhase::Ended, button.x, button.y);
+    EXPECT_FALSE(mixer.isChannelActive(audioChannels.background));
+    EXPECT_EQ(eng::rt().input().focus(), nullptr);
+    const double released = g.progress();
+    h.stepMillis(5400);
+    EXPECT_GT(g.hint->alpha(), 0);
+    EXPECT_EQ(g.progress(), released);
+
+    // The button still answers a touch of its own.
+    h.touch(eng::TouchPhase::Began, button.x, button.y);
+    EXPECT_TRUE(g.crankJoint()->motorEnabled());
+    h.touch(eng::TouchPhase::Ended, button.x, button.y);
+    EXPECT_FALSE(g.crankJoint()->motorEnabled());
 }
 
 TEST_F(GrinderTest, AWonLevelOpensTheGrinderWithItsNumbersAndStars) {

@@ -223,6 +223,30 @@ TEST_F(LabTest, PreviewScalesWithTheHatsSizeStat) {
     }
 }
 
+TEST_F(LabTest, TryingOnASizedHatDuringASquishLeavesTheBrainAtTheNewScale) {
+    auto& lab = openLab();
+    const auto& brain = lab.brainPreview();
+    struct Case { const char* name; double scale; };
+    for (const Case& c : {Case{"Big Burger", 1.2}, Case{"Thimble", 0.5}}) {
+        SCOPED_TRACE(c.name);
+        const HatRecord* hat = nullptr;
+        for (const auto& hr : hatDB.hats)
+            if (hr.name == c.name) hat = &hr;
+        ASSERT_NE(hat, nullptr);
+        // Into the next squish of the idle cycle.
+        const double before = lab.baseScale();
+        for (int i = 0; i < 400 && brain->xScale() >= before - 1e-9; ++i) h.step();
+        ASSERT_LT(brain->xScale(), before);
+        ASSERT_TRUE(lab.selectListItem(*lab.hatRow(hat->id)));
+        EXPECT_DOUBLE_EQ(lab.baseScale(), c.scale);
+        h.stepMillis(200);  // the squish is over
+        EXPECT_DOUBLE_EQ(brain->xScale(), c.scale);
+        EXPECT_DOUBLE_EQ(brain->yScale(), c.scale);
+        EXPECT_DOUBLE_EQ(lab.hatPreview()->xScale(), c.scale * (1 + hat->brainOffset.scale));
+        h.stepMillis(300);  // clear of the row-tap guard
+    }
+}
+
 TEST_F(LabTest, BackReturnsToTheOpenerAndTheLabGoes) {
     openLab({{"from", "levelSelectMenu"}, {"world", 3}});
     EXPECT_EQ(currentMusic, musicTracks::lab);

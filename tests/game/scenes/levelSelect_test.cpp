@@ -5,6 +5,7 @@
 
 #include "game/core/progression.h"
 #include "game/scenes/levelSelectMenu.h"
+#include "game/scenes/notification.h"
 
 namespace game::testing {
 namespace {
@@ -125,6 +126,45 @@ TEST_F(LevelSelectTest, RatePromptOnlyAfterFortyEightHoursAndWhileTheAnswerIsExa
         go("dummyScene");
         scenes().removeAll();
     }
+}
+
+TEST_F(LevelSelectTest, AHatNoticeDueWithTheRatePromptShowsFirstAndThePromptAfterIt) {
+    registerNotification();
+    recentlyUnlocked.hats = {16};
+    savedData.lastRatePrompt = 1000;
+    savedData.hasRatedApp = false;
+    h.runtime().clock().setWallSeconds(1000 + 172801);
+    enter(1);
+    const auto note = [&] {
+        return std::dynamic_pointer_cast<Notification>(scenes().getScene(kNotificationScene));
+    };
+    ASSERT_EQ(scenes().overlayName(), kNotificationScene);
+    ASSERT_NE(note()->hat, nullptr);  // the hat notice, not pushed away
+    h.stepMillis(300);
+
+    tapOn(*note()->yesButton);  // its one button
+    h.stepMillis(300);
+    ASSERT_EQ(scenes().overlayName(), kNotificationScene);
+    EXPECT_EQ(note()->text->text(), "Would you please rate Cranidoo? For SCIENCE!");
+    EXPECT_EQ(savedData.lastRatePrompt, 1000 + 172801);
+
+    // Answered: asked once, not again when it closes.
+    h.stepMillis(300);
+    tapOn(*note()->noButton);
+    h.stepMillis(300);
+    EXPECT_EQ(scenes().overlayName(), "");
+}
+
+TEST_F(LevelSelectTest, BackDoesNothingOnceALevelIsChosen) {
+    standIn("worldSelectMenu");
+    *savedData.level(2, 2) = {true, -1, {}};
+    enter(2);
+    tapOn(*grid().level(2).button);
+    tapOn(*grid().backButton());  // within the 200 ms before the level starts
+    h.stepMillis(600);
+    EXPECT_TRUE(openedAs("worldSelectMenu").empty());
+    ASSERT_EQ(openedAs("level").size(), 1u);
+    EXPECT_EQ(scenes().currentSceneName(), "level");
 }
 
 TEST_F(LevelSelectTest, TapOnAnOpenLevelStartsItOnceWithAFadeOf300) {

@@ -3,6 +3,8 @@
 
 #include "engine/scene/sceneManager.h"
 #include "game/catalogues/hatDB.h"
+#include "game/core/gameClock.h"
+#include "game/core/pausing.h"
 #include "game/scenes/notification.h"
 #include "tests/game/scenes/overlays_fixture.h"
 
@@ -196,6 +198,37 @@ TEST_F(NotificationTest, NothingLeftToUnlockShowsTheErrorWithOneButtonThatOnlyCl
     Notification& odd = show({{"messageType", "somethingElse"}});
     EXPECT_EQ(odd.text->text(), "...");
     EXPECT_EQ(odd.noButton, nullptr);
+}
+
+TEST_F(NotificationTest, AHordeLevelShowsItsNoticeThenTheBonusNoticeAndThenPlays) {
+    *savedData.bonusSlot(kLifelineId) = 1;
+    open(1, 6);
+    auto note = [] { return std::dynamic_pointer_cast<Notification>(eng::rt().scenes().getScene(kNotificationScene)); };
+    ASSERT_EQ(overlay(), kNotificationScene);
+    const auto horde = note();
+    EXPECT_EQ(horde->digits.size(), 2u);
+    EXPECT_TRUE(gameClock.isPaused());
+
+    // The horde notice closes by itself; the bonus notice is a showing of its own.
+    h.stepMillis(kNotificationAutoCloseMs + 300);
+    ASSERT_EQ(overlay(), kNotificationScene);
+    const auto bonus = note();
+    ASSERT_NE(bonus, horde);
+    EXPECT_TRUE(bonus->digits.empty());
+    ASSERT_EQ(bonus->icons.size(), 1u);
+    EXPECT_TRUE(gameClock.isPaused());
+
+    // A tap closes it and the level runs.
+    h.stepMillis(300);
+    tapOn(bonus->splash);
+    h.stepMillis(300);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_FALSE(eng::rt().scenes().isBuilt(kNotificationScene));
+    EXPECT_FALSE(gameClock.isPaused());
+    const double t = gameClock.time();
+    h.step();
+    EXPECT_GT(gameClock.time(), t);
+    EXPECT_EQ(savedData.bonusCount(kLifelineId), 1);  // announced, not spent
 }
 
 } // namespace

@@ -187,6 +187,31 @@ TEST_F(FloorZoneTest, OutOfOneOfTwoOverlappingZonesTheBrainIsOnNeitherUntilItEnt
     }
 }
 
+TEST_F(FloorZoneTest, ABrainThatGrazesAZoneForOneStepIsOffItOnceItsBodyIsRebuilt) {
+    // Flung up and to the right past the zone's top-left corner, 27 points
+    // off it: the brain (radius 29) overlaps it at the end of one step only.
+    // Its began arrives after it has left, and the rebuilt body lies outside.
+    for (const char* type : {"iceSheet", "toxicSpill"}) {
+        SCOPED_TRACE(type);
+        leave();
+        arena();
+        const bool* mark = std::string(type) == "iceSheet" ? &brain->isOnIce : &brain->isOnToxicSpill;
+        zone<FloorZone>(type, 1000, 1100, 200, 200);  // top-left corner (900, 1000)
+        const double off = 27 / std::sqrt(2.0), perAxis = 1200 / std::sqrt(2.0);
+        const double firstStep = perAxis / (1 + kBrainLinearDamping / 30) / 30;
+        brain->displayObject->setPosition(900 - off - firstStep, 1000 - off + firstStep);
+        brain->body()->setLinearVelocity(perAxis, -perAxis);
+        const double hp = brain->hp;
+        rec().clearEvents();
+        h.step(60);
+        EXPECT_TRUE(brain->savedVelocity);  // the zone did see the graze
+        EXPECT_FALSE(*mark);
+        expectNormalBody();
+        EXPECT_DOUBLE_EQ(brain->hp, hp);
+        EXPECT_EQ(starts(audioChannels.toxic, "Toxic_Sizzle"), 0);
+    }
+}
+
 TEST_F(FloorZoneTest, SpillsBubbleOnTheirOwnBeatOnlyWhileTheBrainIsOffThem) {
     LevelState& level = arena();
     zone<ToxicSpill>("toxicSpill", 1500, 1500, 100, 100);

@@ -6,6 +6,7 @@
 #include "game/worldObjects/electroBarrier.h"
 #include "game/worldObjects/electroCoil.h"
 #include "game/worldObjects/saw.h"
+#include "game/worldObjects/toxicSpill.h"
 #include "world_fixture.h"
 
 namespace game::testing {
@@ -182,6 +183,36 @@ TEST_F(HazardTest, BarrierSwitchingOnOverTheBrainHurtsItAndPushesItOut) {
     EXPECT_TRUE(h.logged("brain hit electro barrier"));
     EXPECT_EQ(startsAnywhere("Electro_Barrier_Impact"), 1);
     EXPECT_GT(brain->displayObject->y(), 800 + 20);
+}
+
+TEST_F(HazardTest, NoActorAfterTheOneThatEndsTheLevelRunsThatFrame) {
+    arena();
+    // The spill comes first in the walk and kills the brain; the barrier after
+    // it is due to switch back on in the same frame.
+    ActorRecord r = at("toxicSpill", 1000, 1000);
+    r.w = 300;
+    r.h = 300;
+    auto spill = spawn<ToxicSpill>(r);
+    auto barrier = spawn<ElectroBarrier>(at("electroBarrier", 2000, 2000));
+    ASSERT_TRUE(spill && barrier);
+    brain->displayObject->setPosition(1000, 1000);
+    brain->body()->setLinearVelocity(0, 0);
+    for (int i = 0; i < 60 && !brain->isOnToxicSpill; ++i) h.step();
+    ASSERT_TRUE(brain->isOnToxicSpill);
+    barrier->toggleBarrier();  // off
+    barrier->lastToggle = gameClock.time() - barrier->rate;
+    spill->lastDamageTime = gameClock.time() - spill->damageInterval - 1;
+    brain->hp = 1;
+    rec().clearEvents();
+
+    h.step();
+    ASSERT_TRUE(levelEnded);
+    EXPECT_TRUE(h.logged("bad ending! D:"));
+    EXPECT_FALSE(barrier->displayObject->isVisible());  // not switched on over the ending
+    EXPECT_FALSE(rec().active(audioChannels.electro));
+    EXPECT_EQ(starts(audioChannels.electro, "Electro_Barrier_01"), 0);
+    h.step(10);
+    EXPECT_FALSE(rec().active(audioChannels.electro));
 }
 
 TEST_F(HazardTest, CoilCapSitsByOrientationAndFlip) {

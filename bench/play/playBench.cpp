@@ -1,0 +1,551 @@
+// The game played headless (or in a window on SDL's dummy video driver), the
+// way a player meets it: every level for a number of frames with the brain
+// flung about, crowds of living zombies, the launch up to the title menu, and
+// the memory the title menu and the intro movie hold.
+//
+//   bench_play levels [--frames N] [--repeat N] [--only W-L|credits|empty]
+//   bench_play crowd  [--frames N] [--repeat N] [--only ZOMBIES]
+//   bench_play startup    one paced launch to the title menu's first frame
+//   bench_play memory [--only title]  resident memory at the title menu, through the intro
+//
+// Frame costs are split where the runtime's frame splits: logic is input,
+// timers, tweens, animation and the frame listeners (the level's loop and the
+// AI); physics is the Physics phase (the step and its collision events);
+// drawing is the renderer's part at the end of the step, at 640 by 960 pixels.
+// Each figure is the median over the repeats of that repeat's mean (or 95th
+// percentile), so one slow run on a busy machine does not decide it.
+//
+// Resources are found from this program's own place (the build folder's
+// "assets"), wherever it is started; missing art stops it with an error.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <nlohmann/json.hpp>
+#include <time.h>
+#include <unistd.h>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/runtime.h"
+#include "engine/device/device.h"
+#include "engine/physics/body.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/sceneManager.h"
+#include "game/core/brain.h"
+#include "game/core/globals.h"
+#include "game/core/levelLoader.h"
+#include "game/core/startup.h"
+#include "game/scenes/sceneRegistry.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kDefaultFrames = 300;
+constexpr int kDefaultRepeat = 5;
+/// Frames between two flings of the brain (as the layouts smoke test plays).
+constexpr int kFlingEvery = 45;
+/// Frames the launch may take before the bench gives up on the title menu.
+constexpr int kLaunchFrameLimit = 600;
+/// Frames the intro movie may take before the bench gives up on it.
+constexpr int kMovieFrameLimit = 30 * 120;
+/// Living zombies of the crowd table.
+const std::vector<int> kCrowds = {50, 100, 200, 500, 1000};
+/// The level the crowds stand in: the last horde level, its spawners taken out.
+constexpr const char* kCrowdLevel = "level4-12";
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "bench_play: %s\n", why.c_str());
+    std::exit(2);
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+
+double mean(const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return v.empty() ? 0 : s / static_cast<double>(v.size());
+}
+
+/// The build folder's "assets", looked for beside this executable and in
+/// the folders above it (the bench lives in <build>/bench/play).
+std::string findResources() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) fail("cannot tell where this program lives (/proc/self/exe)");
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / "assets";
+        if (fs::exists(candidate / "layouts", ec)) {
+            if (!fs::exists(candidate / "art" / "menu" / "loadingBar.png", ec))
+                fail("the art is missing from " + candidate.string() + " (build the art_assets target)");
+            return candidate.string();
+        }
+        if (dir == dir.root_path()) break;
+    }
+    fail("no assets folder found beside or above " + exe.parent_path().string());
+}
+
+/// A fresh documents folder, so no player's save is read or written.
+struct TempDocuments {
+    std::string path;
+    TempDocuments() {
+        std::string tmpl = (fs::temp_directory_path() / "cranidoo-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) fail("cannot make a temporary documents folder");
+        path = tmpl;
+    }
+    ~TempDocuments() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+/// Stops with an error when the game could not find an image: a bench that
+/// draws nothing measures nothing.
+void checkArt(eng::Runtime& rt, const std::string& where) {
+    for (const std::string& line : rt.console().lines())
+        if (line.rfind("image not found", 0) == 0 || line.rfind("damaged image", 0) == 0)
+            fail(where + ": " + line);
+    rt.console().clear();
+}
+
+/// The game as main() makes it, with the launch run to the title menu.
+struct Game {
+    TempDocuments docs;
+    std::unique_ptr<eng::Runtime> rt;
+    std::unique_ptr<eng::audio::Mixer> mixer;
+
+    explicit Game(bool headless) {
+        eng::RuntimeConfig cfg;
+        cfg.headless = headless;
+        cfg.resourceDir = findResources();
+        cfg.documentsDir = docs.path;
+        rt = std::make_unique<eng::Runtime>(cfg);
+        rt->console().capture(true);
+        rt->console().setEcho(std::getenv("CRANIDOO_ECHO") != nullptr);
+        mixer = std::make_unique<eng::audio::Mixer>();
+        game::registerScenes();
+    }
+    ~Game() {
+        rt->scenes().removeAll();
+        mixer.reset();
+        rt.reset();
+    }
+
+    void launchToTitle() {
+        game::launch();
+        for (int i = 0; i < kLaunchFrameLimit && rt->scenes().currentSceneName() != "mainMenu"; ++i) rt->step();
+        if (rt->scenes().currentSceneName() != "mainMenu") fail("the launch never reached the title menu");
+        rt->step();
+        checkArt(*rt, "launch");
+    }
+
+    void go(const std::string& scene, nlohmann::json params) {
+        eng::SceneOptions o;
+        o.effect = eng::SceneEffect::None;
+        o.time = 0;
+        o.params = std::move(params);
+        rt->scenes().gotoScene(scene, o);
+    }
+};
+
+// --- frame timing -------------------------------------------------------------
+
+struct FrameCost {
+    double logic, physics, draw, total;
+};
+
+/// Stamps the parts of each step through the runtime's own step hooks: one
+/// Physics hook made before any world (so it runs first), one after the
+/// level's world, and one AfterPhysics hook made last.
+class FrameClock {
+public:
+    explicit FrameClock(eng::Runtime& rt) : rt_(rt) {
+        first_ = rt_.addStepHook(eng::StepPhase::Physics, [this] { physicsStart_ = Clock::now(); });
+    }
+    /// Call once the level (and its world) exists.
+    void armForLevel() {
+        disarm();
+        physicsEnd_ = rt_.addStepHook(eng::StepPhase::Physics, [this] { physicsDone_ = Clock::now(); });
+        afterEnd_ = rt_.addStepHook(eng::StepPhase::AfterPhysics, [this] { afterDone_ = Clock::now(); });
+    }
+    void disarm() {
+        if (physicsEnd_) rt_.removeStepHook(physicsEnd_);
+        if (afterEnd_) rt_.removeStepHook(afterEnd_);
+        physicsEnd_ = afterEnd_ = 0;
+    }
+    FrameCost step() {
+        const auto start = Clock::now();
+        rt_.step();
+        const auto end = Clock::now();
+        return {ms(physicsStart_ - start), ms(physicsDone_ - physicsStart_), ms(end - afterDone_), ms(end - start)};
+    }
+
+private:
+    eng::Runtime& rt_;
+    int first_ = 0, physicsEnd_ = 0, afterEnd_ = 0;
+    Clock::time_point physicsStart_, physicsDone_, afterDone_;
+};
+
+struct Played {
+    std::vector<double> logic, physics, draw, total;
+    int frames = 0, quads = 0, batches = 0, aliveAtEnd = 0;
+};
+
+/// Plays the current level: the brain flung every kFlingEvery frames, in
+/// turns to the four diagonals, until `frames` frames or the level ends.
+Played play(Game& g, FrameClock& clock, int frames) {
+    Played p;
+    for (int f = 0; f < frames && !game::levelEnded; ++f) {
+        if (f % kFlingEvery == 0 && game::brain && game::brain->body()) {
+            const int turn = f / kFlingEvery;
+            game::brain->body()->setLinearVelocity(turn % 2 ? -500 : 500, turn % 3 ? 300 : -300);
+        }
+        const FrameCost c = clock.step();
+        p.logic.push_back(c.logic);
+        p.physics.push_back(c.physics);
+        p.draw.push_back(c.draw);
+        p.total.push_back(c.total);
+        ++p.frames;
+    }
+    p.quads = g.rt->renderer().softQuadsLastFrame();
+    p.batches = g.rt->renderer().batchesLastFrame();
+    p.aliveAtEnd = game::zombiesAlive;
+    return p;
+}
+
+/// Opens a level at once; a notification it opens on entry (a tutorial, a
+/// hat) is closed so play goes on beneath it.
+void openLevel(Game& g, FrameClock& clock, int world, int level, bool credits) {
+    nlohmann::json params = {{"world", world}, {"level", level}};
+    if (credits) params["isCredits"] = true;
+    g.go("level", params);
+    if (g.rt->scenes().currentSceneName() != "level") fail("the level scene did not open");
+    if (g.rt->scenes().overlayName() == "notification") g.rt->scenes().hideOverlay();
+    clock.armForLevel();
+}
+
+void leaveLevel(Game& g, FrameClock& clock) {
+    clock.disarm();
+    g.rt->scenes().registerScene("benchEmpty", [] { return std::make_shared<eng::Scene>(); });
+    g.go("benchEmpty", nlohmann::json::object());
+    g.rt->scenes().removeAll();
+}
+
+struct Options {
+    int frames = kDefaultFrames;
+    int repeat = kDefaultRepeat;
+    std::string only;
+};
+
+struct Summary {
+    double logic, physics, draw, frame, p95;
+};
+
+Summary summarise(const std::vector<Played>& runs) {
+    std::vector<double> l, ph, d, f, p;
+    for (const Played& r : runs) {
+        l.push_back(mean(r.logic));
+        ph.push_back(mean(r.physics));
+        d.push_back(mean(r.draw));
+        f.push_back(mean(r.total));
+        p.push_back(percentile(r.total, 0.95));
+    }
+    return {median(l), median(ph), median(d), median(f), median(p)};
+}
+
+/// Opens a level `repeat` times, plays it, and prints its row.
+Summary measureLevel(Game& g, FrameClock& clock, const Options& o, const std::string& name,
+                     const std::function<void()>& open) {
+    std::vector<Played> runs;
+    for (int r = 0; r < o.repeat; ++r) {
+        open();
+        runs.push_back(play(g, clock, o.frames));
+        checkArt(*g.rt, "level " + name);
+        leaveLevel(g, clock);
+    }
+    if (runs.back().quads == 0) fail("level " + name + " drew no image: is the art missing?");
+    const Summary s = summarise(runs);
+    std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %d | %d |\n", name.c_str(), runs.back().frames, s.logic,
+                s.physics, s.draw, s.frame, s.p95, runs.back().quads, runs.back().batches);
+    std::fflush(stdout);
+    return s;
+}
+
+// --- levels -------------------------------------------------------------------
+
+int runLevels(const Options& o) {
+    struct Level { int world, level; bool credits; std::string name; };
+    std::vector<Level> levels;
+    for (int w = 1; w <= 4; ++w)
+        for (int l = 1; l <= 12; ++l) levels.push_back({w, l, false, std::to_string(w) + "-" + std::to_string(l)});
+    levels.push_back({1, 0, true, "credits"});
+
+    Game g(true);
+    FrameClock clock(*g.rt);
+    g.launchToTitle();
+    g.rt->renderer();  // from here on every step draws its frame
+
+    std::printf("Per level: %d frames drawn at 640x960, brain flung every %d frames; ms per frame,\n"
+                "median of %d runs (each run's mean, and its 95th percentile frame)\n\n",
+                o.frames, kFlingEvery, o.repeat);
+    std::printf("| level | frames | logic | physics | drawing | frame | p95 | quads | SDL batches |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    struct Row { std::string name; Summary s; };
+    std::vector<Row> rows;
+    for (const Level& lv : levels) {
+        if (!o.only.empty() && o.only != lv.name) continue;
+        rows.push_back({lv.name, measureLevel(g, clock, o, lv.name, [&] { openLevel(g, clock, lv.world, lv.level, lv.credits); })});
+    }
+    if (rows.size() > 1) {
+        const auto worst = std::max_element(rows.begin(), rows.end(),
+                                            [](const Row& a, const Row& b) { return a.s.frame < b.s.frame; });
+        std::printf("\nworst level: %s, %.2f ms mean, %.2f ms p95\n", worst->name.c_str(), worst->s.frame, worst->s.p95);
+    }
+    if (!o.only.empty() && o.only != "empty") return 0;
+
+    // The floor of a drawn frame: a level with nothing in it but the brain.
+    const std::string folder = (fs::temp_directory_path() / ("cranidoo-bench-empty-" + std::to_string(getpid()))).string();
+    fs::create_directories(folder);
+    nlohmann::json empty = {{"levelName", "empty"}, {"levelMode", "normal"}, {"playerSpawn", {{"x", 160}, {"y", 240}}},
+                            {"dimensions", {{"x", 0}, {"y", 0}, {"w", 320}, {"h", 480}}},
+                            {"walls", nlohmann::json::array()}, {"actors", nlohmann::json::array()},
+                            {"zombies", nlohmann::json::array()}};
+    std::ofstream(folder + "/level1-2.json") << empty.dump();
+    const std::string saved = game::levelLayoutFolder();
+    game::levelLayoutFolder() = folder;
+    measureLevel(g, clock, o, "empty", [&] {
+        openLevel(g, clock, 1, 2, false);
+        game::levelEnded = false;  // no zombies: let it play on
+    });
+    game::levelLayoutFolder() = saved;
+    fs::remove_all(folder);
+    return 0;
+}
+
+// --- crowds -------------------------------------------------------------------
+
+/// The crowd level's record with its spawners gone and `n` normal zombies
+/// spread evenly over its rectangle, a quarter of the way in from each edge
+/// and around the brain's spawn, so they find the brain and crowd round it.
+nlohmann::json crowdRecord(const nlohmann::json& base, int n) {
+    nlohmann::json level = base;
+    level["levelMode"] = "normal";
+    level.erase("hordeTotal");
+    nlohmann::json actors = nlohmann::json::array();
+    for (const auto& a : base.value("actors", nlohmann::json::array()))
+        if (a.value("type", "") != "spawner") actors.push_back(a);
+    level["actors"] = actors;
+    const double x0 = base["dimensions"]["x"].get<double>(), y0 = base["dimensions"]["y"].get<double>();
+    const double w = base["dimensions"]["w"].get<double>(), h = base["dimensions"]["h"].get<double>();
+    const int cols = static_cast<int>(std::ceil(std::sqrt(n * w / h)));
+    const int rows = (n + cols - 1) / cols;
+    nlohmann::json zombies = nlohmann::json::array();
+    for (int i = 0; i < n; ++i) {
+        const double fx = (i % cols + 0.5) / cols, fy = (i / cols + 0.5) / rows;
+        zombies.push_back({{"type", "normal"}, {"x", std::round(x0 + w * (0.2 + 0.6 * fx))},
+                           {"y", std::round(y0 + h * (0.2 + 0.6 * fy))}});
+    }
+    level["zombies"] = zombies;
+    return level;
+}
+
+int runCrowd(const Options& o) {
+    Game g(true);
+    FrameClock clock(*g.rt);
+    g.launchToTitle();
+    g.rt->renderer();
+
+    const auto base = g.rt->files().readJson(g.rt->files().resourcePath(std::string("layouts/") + kCrowdLevel + ".json"));
+    if (!base) fail(std::string("cannot read the crowd level ") + kCrowdLevel);
+    const std::string folder = (fs::temp_directory_path() / ("cranidoo-bench-crowd-" + std::to_string(getpid()))).string();
+    fs::create_directories(folder);
+    const std::string saved = game::levelLayoutFolder();
+    game::levelLayoutFolder() = folder;
+
+    std::printf("Crowds in %s (spawners out, N normal zombies placed): %d frames drawn at 640x960,\n"
+                "brain flung every %d frames; ms per frame, median of %d runs\n\n",
+                kCrowdLevel, o.frames, kFlingEvery, o.repeat);
+    std::printf("| zombies | alive at end | logic | physics | drawing | frame | p95 | physics x (vs previous row) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    double previous = 0;
+    for (int n : kCrowds) {
+        if (!o.only.empty() && o.only != std::to_string(n)) continue;
+        std::ofstream(folder + "/level4-12.json") << crowdRecord(*base, n).dump();
+        std::vector<Played> runs;
+        std::vector<double> alive;
+        for (int r = 0; r < o.repeat; ++r) {
+            openLevel(g, clock, 4, 12, false);
+            if (game::zombiesAlive != n) fail("the crowd level has " + std::to_string(game::zombiesAlive) + " zombies, not " + std::to_string(n));
+            runs.push_back(play(g, clock, o.frames));
+            alive.push_back(runs.back().aliveAtEnd);
+            checkArt(*g.rt, "crowd of " + std::to_string(n));
+            leaveLevel(g, clock);
+        }
+        const Summary s = summarise(runs);
+        char ratio[32] = "";
+        if (previous > 0) std::snprintf(ratio, sizeof ratio, "x%.2f", s.physics / previous);
+        std::printf("| %d | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, median(alive), s.logic, s.physics,
+                    s.draw, s.frame, s.p95, ratio);
+        std::fflush(stdout);
+        previous = s.physics;
+    }
+    game::levelLayoutFolder() = saved;
+    fs::remove_all(folder);
+    return 0;
+}
+
+// --- start-up and memory --------------------------------------------------------
+
+/// Milliseconds since this process was started by the kernel (10 ms steps).
+double sinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return NAN;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    // Fields after the name start at 3 (state); starttime is field 22.
+    for (int i = 3; i < 22 && rest >> field; ++i) {}
+    unsigned long long startTicks = 0;
+    if (!(rest >> startTicks)) return NAN;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+    return nowMs - static_cast<double>(startTicks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// Resident and peak resident memory of this process, in megabytes.
+std::pair<double, double> residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0, hwm = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::atof(line.c_str() + 6) / 1024;
+        if (line.rfind("VmHWM:", 0) == 0) hwm = std::atof(line.c_str() + 6) / 1024;
+    }
+    return {rss, hwm};
+}
+
+/// A launch as the game's main() runs it, in a window, paced at 30 frames a
+/// second, up to the end of the title menu's first drawn frame.
+int runStartup() {
+    const auto mainEntered = Clock::now();
+    const double beforeMain = sinceProcessStart();
+    Game g(false);
+    game::launch();
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 frameTicks = freq / 30;
+    Uint64 next = SDL_GetPerformanceCounter();
+    int frames = 0;
+    double handOver = 0;
+    for (; frames < kLaunchFrameLimit; ++frames) {
+        g.rt->step();
+        if (g.rt->scenes().currentSceneName() == "mainMenu") break;
+        next += frameTicks;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
+    }
+    handOver = ms(Clock::now() - mainEntered);
+    if (g.rt->scenes().currentSceneName() != "mainMenu") fail("the launch never reached the title menu");
+    checkArt(*g.rt, "launch");
+    std::printf("start-up: %.0f ms from process start to the title menu drawn (%.0f ms before main, %d frames)\n",
+                beforeMain + handOver, beforeMain, frames + 1);
+    return 0;
+}
+
+/// Resident memory at the title menu, at the level grid, through the intro
+/// movie and after it in level 1-1; and level 1-1 opened without the movie,
+/// which is what the intro should leave behind.
+int runMemory(const Options& o) {
+    Game g(false);
+    auto report = [&](const char* where) {
+        const auto [rss, hwm] = residentMb();
+        std::printf("| %s | %.1f | %.1f | %.2f |\n", where, rss, hwm,
+                    static_cast<double>(eng::device::textureMemoryBytes()) / 1048576.0);
+        std::fflush(stdout);
+        return rss;
+    };
+    std::printf("| where | resident MB | peak resident MB | textures MB (the game's log) |\n|---|---|---|---|\n");
+    g.launchToTitle();
+    for (int i = 0; i < 30; ++i) g.rt->step();
+    report("title menu");
+    if (o.only == "title") return 0;
+    g.go("levelSelectMenu", {{"world", 1}});
+    for (int i = 0; i < 30; ++i) g.rt->step();
+    const double grid = report("level grid, world 1");
+    g.go("dummyScene", {{"destination", "introMovie"}});
+    int frames = 0;
+    double during = 0;
+    for (; frames < kMovieFrameLimit && g.rt->scenes().currentSceneName() != "level"; ++frames) {
+        g.rt->step();
+        if (frames == 60) during = report("intro movie, 2 s in");
+    }
+    if (g.rt->scenes().currentSceneName() != "level") fail("the intro movie never handed over to level 1-1");
+    for (int i = 0; i < 30; ++i) g.rt->step();
+    const double after = report("level 1-1 after the intro");
+    g.rt->scenes().removeAll();
+    g.go("levelSelectMenu", {{"world", 1}});
+    for (int i = 0; i < 30; ++i) g.rt->step();
+    const double gridAgain = report("level grid again, after the intro");
+    (void)during;
+    std::printf("\nintro: %d frames; level grid %.1f MB before the intro, %.1f MB after (%+.1f %%); level 1-1 %.1f MB\n",
+                frames, grid, gridAgain, (gridAgain - grid) / grid * 100, after);
+    checkArt(*g.rt, "memory");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_play levels|crowd|startup|memory [--frames N] [--repeat N] [--only W-L or ZOMBIES]\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) fail(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--frames") o.frames = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--repeat") o.repeat = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--only") o.only = value();
+        else fail("unknown option " + a);
+    }
+    if (mode == "levels") return runLevels(o);
+    if (mode == "crowd") return runCrowd(o);
+    if (mode == "startup") return runStartup();
+    if (mode == "memory") return runMemory(o);
+    fail("unknown mode " + mode);
+}
