@@ -171,6 +171,7 @@ private:
     void drag(Pt from, Pt to, int moves);
     void longPress(Pt p, int frames);
     void wait(int frames);
+    void escape();
 
     // --- what to do ---------------------------------------------------------------
     void act();
@@ -296,6 +297,12 @@ void Player::longPress(Pt p, int frames) {
     touch(eng::TouchPhase::Began, p);
     for (int i = 0; i < frames && !failed_; ++i) frame();
     touch(eng::TouchPhase::Ended, p);
+}
+
+void Player::escape() {
+    note("Escape key");
+    eng::rt().input().injectKey(eng::Key::Escape);
+    frame();
 }
 
 void Player::wait(int frames) {
@@ -435,7 +442,8 @@ void Player::act() {
         else if (roll < 0.84) randomTap();
         else if (roll < 0.89) randomDrag();
         else if (roll < 0.93) randomLongPress();
-        else if (roll < 0.98) wait(between(30, 120));
+        else if (roll < 0.96) wait(between(30, 120));
+        else if (roll < 0.98) escape();
         else {
             // Standing still long enough for the zombies to win now and then.
             note("stand still");
@@ -456,8 +464,10 @@ void Player::act() {
             const Pt to{from.x + uniform(-220, 220), from.y + uniform(-60, 60)};
             note("swipe " + at(from) + " to " + at(to));
             drag(from, to, between(2, 12));
-        } else if (roll < 0.9) {
+        } else if (roll < 0.88) {
             randomLongPress();
+        } else if (roll < 0.91) {
+            escape();
         } else {
             wait(between(15, 100));
         }

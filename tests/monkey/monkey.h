@@ -1,8 +1,9 @@
 #pragma once
 // The monkey: a random player that starts the real game as the executable
 // does (runtime, mixer, every registered scene, the launch) on the headless
-// harness, and from a seed injects taps, drags, long presses, brain flings
-// and crank turns, biased towards what can be touched on the screen it sees.
+// harness, and from a seed injects taps, drags, long presses, brain flings,
+// crank turns and the Escape key, biased towards what can be touched on the
+// screen it sees.
 //
 // After every frame it checks what a player relies on:
 //   - no exception escapes a frame (sanitizer reports end the process);

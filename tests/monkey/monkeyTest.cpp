@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/monkey/monkey.h"
 
 namespace {
@@ -11,6 +13,8 @@ struct Case {
     uint32_t seed;
     monkey::StartSave save;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << "seed " << c.seed << ", " << monkey::saveName(c.save) << " save"; }
 
 class Monkey : public ::testing::TestWithParam<Case> {};
 
@@ -21,7 +25,9 @@ TEST_P(Monkey, PlaysWithoutFault) {
     o.virtualMinutes = 3;
     const monkey::Result r = monkey::run(o);
     EXPECT_TRUE(r.passed) << r.failure;
-    EXPECT_GT(r.stats.taps, 100);
+    // It got somewhere: into a level, and out of one through the relay.
+    EXPECT_GT(r.stats.levelsStarted, 0);
+    EXPECT_GT(r.stats.entered.count("dummyScene") ? r.stats.entered.at("dummyScene") : 0, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey,
