@@ -385,6 +385,9 @@ void Player::fling(bool aimed) {
         for (const auto& z : game::zombies)
             if (z && !z->isDead && z->displayObject && !z->displayObject->removed())
                 targets.push_back(centreOf(*z->displayObject));
+        // The credits level's standing figures; else props that hide stars,
+        // now and then or when no zombie is left.
+        for (const auto& f : standingCreditsFigures()) targets.push_back(centreOf(*f));
         if (targets.empty() || chance(0.25))
             for (const auto& a : game::worldActors)
                 if (a && a->canHaveStar && !a->isBroken && a->displayObject && !a->displayObject->removed())
@@ -455,15 +458,20 @@ void Player::act() {
         } else if (roll < 0.72) {
             randomTap();
         } else if (roll < 0.84) {
-            // Swipes from a control, the way a carousel is scrolled.
-            auto all = reachable();
-            Pt from = randomPoint();
-            if (!all.empty())
-                if (auto p = reachablePoint(all[static_cast<size_t>(between(0, static_cast<int>(all.size()) - 1))]))
-                    from = *p;
-            const Pt to{from.x + uniform(-220, 220), from.y + uniform(-60, 60)};
-            note("swipe " + at(from) + " to " + at(to));
-            drag(from, to, between(2, 12));
+            // Swipes from a control, the way a carousel is scrolled: a few
+            // the same way, as a player looking for the far end does.
+            const double way = chance(0.5) ? 1 : -1;
+            for (int n = between(1, 4); n > 0 && !failed_; --n) {
+                auto all = reachable();
+                Pt from = randomPoint();
+                if (!all.empty())
+                    if (auto p = reachablePoint(all[static_cast<size_t>(between(0, static_cast<int>(all.size()) - 1))]))
+                        from = *p;
+                const Pt to{from.x + way * uniform(60, 240), from.y + uniform(-40, 40)};
+                note("swipe " + at(from) + " to " + at(to));
+                drag(from, to, between(2, 12));
+                wait(between(2, 20));
+            }
         } else if (roll < 0.88) {
             randomLongPress();
         } else if (roll < 0.91) {

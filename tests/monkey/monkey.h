@@ -21,8 +21,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace eng {
+class DisplayObject;
+}
 
 namespace monkey {
 
@@ -91,6 +96,10 @@ struct Result {
     std::string png;      ///< the screen at the failure, when written
     Stats stats;
 };
+
+/// The credits level's figures still standing (a file of its own: the enemy
+/// and credits headers cannot be included together).
+std::vector<std::shared_ptr<eng::DisplayObject>> standingCreditsFigures();
 
 /// One seeded run on a runtime of its own.
 Result run(const Options& options);
