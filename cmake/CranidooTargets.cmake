@@ -10,6 +10,13 @@ function(cranidoo_flags target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(CRANIDOO_FUZZ)
+    # Coverage for libFuzzer in every library of ours; the fuzz programs add
+    # the fuzzer's own main when they link.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 # A static library from every .cpp in the current folder (and below).

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "engine/core/console.h"
@@ -67,15 +66,28 @@ bool Files::exists(const std::string& path) const {
     return fs::exists(path, ec);
 }
 
-std::optional<std::string> Files::readText(const std::string& path) const {
+std::optional<std::string> Files::readText(const std::string& path, std::uintmax_t maxBytes) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         print("cannot read file \"" + path + "\": " + std::strerror(errno));
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read in pieces and stop past the limit, so an oversized file (or one
+    // that never ends) costs no more than the limit to refuse.
+    std::string text;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > maxBytes) {
+            print("file \"" + path + "\" is larger than the " + std::to_string(maxBytes) + " bytes it can be; not read");
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        print("cannot read file \"" + path + "\": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::optional<nlohmann::json> Files::readJson(const std::string& path) const {
@@ -123,6 +135,15 @@ bool Files::writeTextAtomic(const std::string& path, const std::string& text) co
         ::unlink(tmp.c_str());
         return false;
     }
+    // The rename lives in the folder's own data: until that reaches the disk
+    // a power cut can bring the old file back, so the folder is synced too.
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL)) {
+        // The new file is in place; only its surviving a power cut is unsure.
+        print("wrote file \"" + path + "\" but could not sync its folder: " + std::strerror(errno));
+    }
+    if (dir >= 0) ::close(dir);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Files in the resource folder (read only) and the documents folder (saves).
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,12 +34,15 @@ public:
     std::string documentsPath(const std::string& rel) const;
 
     bool exists(const std::string& path) const;
-    /// Whole file as text; logs and returns nullopt when it cannot be read.
-    std::optional<std::string> readText(const std::string& path) const;
+    /// Whole file as text; logs and returns nullopt when it cannot be read,
+    /// or when it is larger than `maxBytes` (then nothing of it is read).
+    std::optional<std::string> readText(const std::string& path,
+                                        std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max()) const;
     /// Parsed JSON; logs one line naming the file on a missing or damaged file.
     std::optional<nlohmann::json> readJson(const std::string& path) const;
     /// Writes through a temporary file, flushed and synced, then renamed over
-    /// the target, so a crash mid-write never leaves a half-written file.
+    /// the target, and syncs the folder, so neither a crash mid-write nor a
+    /// power cut after it leaves a half-written or an older file.
     bool writeTextAtomic(const std::string& path, const std::string& text) const;
 
 private:

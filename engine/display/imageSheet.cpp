@@ -1,5 +1,8 @@
 #include "engine/display/imageSheet.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/display/factories.h"
@@ -7,28 +10,59 @@
 
 namespace eng {
 
+namespace {
+
+/// A number of a frame or of the sheet that is not a whole number from 0 to
+/// kMaxSheetUnits: reading it as an int would be undefined, and a texture
+/// never measures so much.
+struct Malformed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool isUnits(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return d == std::floor(d) && d >= 0 && d <= kMaxSheetUnits;
+}
+
+int units(const nlohmann::json& record, const char* key) {
+    const nlohmann::json& v = record.at(key);
+    if (!isUnits(v)) throw Malformed(std::string(key) + " is not a whole number from 0 to " + std::to_string(kMaxSheetUnits));
+    return static_cast<int>(v.get<double>());
+}
+
+int unitsOr(const nlohmann::json& record, const char* key, int otherwise) {
+    return record.contains(key) ? units(record, key) : otherwise;
+}
+
+} // namespace
+
 std::shared_ptr<ImageSheet> ImageSheet::create(const nlohmann::json& info, const std::string& texturePath) {
     auto sheet = std::shared_ptr<ImageSheet>(new ImageSheet());
     sheet->texturePath_ = texturePath;
-    double contentWidth = 0;
+    int contentWidth = 0;
     try {
         const auto& s = info.at("sheet");
         for (const auto& f : s.at("frames")) {
             SheetFrame fr;
-            fr.x = f.at("x").get<int>();
-            fr.y = f.at("y").get<int>();
-            fr.width = f.at("width").get<int>();
-            fr.height = f.at("height").get<int>();
-            fr.sourceX = f.value("sourceX", 0);
-            fr.sourceY = f.value("sourceY", 0);
-            fr.sourceWidth = f.value("sourceWidth", fr.width);
-            fr.sourceHeight = f.value("sourceHeight", fr.height);
+            fr.x = units(f, "x");
+            fr.y = units(f, "y");
+            fr.width = units(f, "width");
+            fr.height = units(f, "height");
+            fr.sourceX = unitsOr(f, "sourceX", 0);
+            fr.sourceY = unitsOr(f, "sourceY", 0);
+            fr.sourceWidth = unitsOr(f, "sourceWidth", fr.width);
+            fr.sourceHeight = unitsOr(f, "sourceHeight", fr.height);
             sheet->frames_.push_back(fr);
         }
-        contentWidth = s.value("sheetContentWidth", 0.0);
+        contentWidth = unitsOr(s, "sheetContentWidth", 0);
+        // A name whose number is no frame of the sheet is left out, as if unknown.
         if (info.contains("frameIndex"))
-            for (const auto& [name, number] : info.at("frameIndex").items()) sheet->names_[name] = number.get<int>();
-    } catch (const nlohmann::json::exception& e) {
+            for (const auto& [name, number] : info.at("frameIndex").items())
+                if (isUnits(number) && number.get<double>() >= 1 && number.get<double>() <= sheet->numFrames())
+                    sheet->names_[name] = static_cast<int>(number.get<double>());
+    } catch (const std::exception& e) {
+        // nlohmann's own errors (a key missing, a value of the wrong type) or ours.
         print("image sheet for \"" + texturePath + "\" is malformed: " + e.what());
         return nullptr;
     }
@@ -36,7 +70,7 @@ std::shared_ptr<ImageSheet> ImageSheet::create(const nlohmann::json& info, const
     auto [file, scale] = display::chooseImageFile(texturePath);
     sheet->texture_ = rt().textures().load(file, scale);
     if (!sheet->texture_) return nullptr;  // the loader has said why
-    sheet->textureScale_ = contentWidth > 0 ? sheet->texture_->width / contentWidth : scale;
+    sheet->textureScale_ = contentWidth > 0 ? static_cast<double>(sheet->texture_->width) / contentWidth : scale;
     return sheet;
 }
 

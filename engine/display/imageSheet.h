@@ -11,6 +11,10 @@ namespace eng {
 
 struct Texture;
 
+/// The largest number a sheet record may hold (a frame's corner or size, the
+/// sheet's width), in single-size units; textures are far smaller.
+inline constexpr int kMaxSheetUnits = 1 << 16;
+
 /// One frame of a sheet, in single-size sheet units. `sourceWidth/Height` is
 /// the untrimmed size; `sourceX/Y` the offset of the stored pixels inside it.
 struct SheetFrame {
@@ -25,7 +29,9 @@ struct SheetFrame {
 class ImageSheet {
 public:
     /// Null (with one console line saying why) when the record is malformed
-    /// or the texture cannot be loaded.
+    /// (a key missing, a frame's number or the sheet's width not a whole one
+    /// from 0 to kMaxSheetUnits) or the texture cannot be loaded. A name whose
+    /// number is no frame is left out, as if unknown.
     static std::shared_ptr<ImageSheet> create(const nlohmann::json& sheetInfo,
                                               const std::string& texturePath);
     /// Reads the record from a JSON file first.

@@ -77,6 +77,11 @@ void Sprite::play() {
 void Sprite::pause() { playing_ = false; }
 
 void Sprite::setSequence(const std::string& name) {
+    if (playing_ && current() && current()->name == name) return;
+    restartSequence(name);
+}
+
+void Sprite::restartSequence(const std::string& name) {
     for (size_t i = 0; i < sequences_.size(); ++i) {
         if (sequences_[i].name != name) continue;
         seq_ = static_cast<int>(i);
@@ -146,6 +151,7 @@ bool Sprite::advance(double ms) {
 }
 
 void Sprite::onRemoved() {
+    Image::onRemoved();
     playing_ = false;
     listeners_.clear();
 }

@@ -42,9 +42,15 @@ public:
     void play();
     void pause();
     bool isPlaying() const { return playing_; }
-    /// Switches to a sequence at its first frame, paused. An unknown name logs
-    /// one line and changes nothing.
+    /// Switches to a sequence at its first frame, paused. The sequence that
+    /// is already playing is left playing where it is, so a caller that asks
+    /// for it on every frame does not freeze it on its first frame. An
+    /// unknown name logs one line and changes nothing.
     void setSequence(const std::string& name);
+    /// As setSequence, but rewinds (and pauses) the sequence even when it is
+    /// the one playing: for an animation that starts over each time it is
+    /// triggered (a bite, a button's pop). Call play() to run it.
+    void restartSequence(const std::string& name);
     const std::string& sequence() const;
     /// Shows position `index` (1-based) of the current sequence; keeps playing
     /// from there if playing. Out-of-range indices are clamped.

@@ -30,6 +30,9 @@ struct Texture {
 
     /// The GPU (or software) texture for `r`, made on first use.
     SDL_Texture* textureFor(SDL_Renderer* r);
+    /// The surface's pixels were written (a movie's next picture): the
+    /// texture made from them, if any, takes them too.
+    void pixelsChanged();
 
     /// Textures alive in the program: the cache's and those of rendered text.
     static long liveCount() { return LiveCount<Texture>::live(); }

@@ -1,6 +1,9 @@
 #include "game/art/sheetInfo.h"
 
+#include <cstdint>
 #include <vector>
+
+#include "engine/display/imageSheet.h"
 
 namespace game::art {
 
@@ -12,8 +15,18 @@ std::optional<SheetInfo> SheetInfo::fromJson(const nlohmann::json& json, std::st
     if (!json.is_object() || !json.contains("sheet") || !json.contains("frameIndex")) return fail("no sheet or frameIndex");
     const auto& sheet = json["sheet"];
     if (!sheet.is_object() || !sheet.contains("frames") || !sheet["frames"].is_array()) return fail("sheet has no frames");
-    if (!sheet.contains("sheetContentWidth") || !sheet["sheetContentWidth"].is_number_integer() ||
-        !sheet.contains("sheetContentHeight") || !sheet["sheetContentHeight"].is_number_integer())
+    // Whole numbers are range-checked before any cast: a wider one would wrap
+    // round into a small number and name another frame or size.
+    auto wholeIn = [](const nlohmann::json& v, int64_t lo, int64_t hi) {
+        if (!v.is_number_integer()) return false;
+        if (v.is_number_unsigned()) {
+            const uint64_t u = v.get<uint64_t>();
+            return u <= static_cast<uint64_t>(hi) && static_cast<int64_t>(u) >= lo;
+        }
+        return v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    };
+    if (!sheet.contains("sheetContentWidth") || !wholeIn(sheet["sheetContentWidth"], 1, eng::kMaxSheetUnits) ||
+        !sheet.contains("sheetContentHeight") || !wholeIn(sheet["sheetContentHeight"], 1, eng::kMaxSheetUnits))
         return fail("sheet has no content size");
     const int count = static_cast<int>(sheet["frames"].size());
     for (const auto& f : sheet["frames"]) {
@@ -26,8 +39,9 @@ std::optional<SheetInfo> SheetInfo::fromJson(const nlohmann::json& json, std::st
     std::vector<bool> taken(count + 1, false);
     for (auto it = index.begin(); it != index.end(); ++it) {
         if (!it.value().is_number_integer()) return fail("frame \"" + it.key() + "\" has no number");
-        int n = it.value().get<int>();
-        if (n < 1 || n > count) return fail("frame \"" + it.key() + "\" has number " + std::to_string(n) + " of " + std::to_string(count));
+        if (!wholeIn(it.value(), 1, count))
+            return fail("frame \"" + it.key() + "\" has number " + it.value().dump() + " of " + std::to_string(count));
+        const int n = static_cast<int>(it.value().get<int64_t>());
         if (taken[n]) return fail("two names for frame " + std::to_string(n));
         taken[n] = true;
         info.index_[it.key()] = n;

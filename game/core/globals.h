@@ -72,6 +72,8 @@ struct SaveRecord {
     static constexpr int kLevels = 12;
     static constexpr int kFirstHat = 1;
     static constexpr int kLastHat = 38;
+    /// Bonus ids run from 1 to this.
+    static constexpr int kBonuses = 8;
 
     int64_t mulch = 0;
     /// [world - 1][level - 1]; completed to 6 by 12 by fillerSaveData.

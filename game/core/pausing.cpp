@@ -75,7 +75,7 @@ void pressPause(LevelState& level) {
         return;
     }
     if (level.ui) {
-        level.ui->pause.button->setSequence("pop");
+        level.ui->pause.button->restartSequence("pop");
         level.ui->pause.button->play();
     }
     playOnChannel(sfx.menu.pause.touch01, audioChannels.ui);

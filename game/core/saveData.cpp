@@ -34,6 +34,14 @@ std::optional<int64_t> wholeNumber(const json& j) {
 
 bool isHatId(int64_t id) { return id >= SaveRecord::kFirstHat && id <= SaveRecord::kLastHat; }
 
+/// The lists of one record that were longer than they can be, for the one
+/// line that says so ("bonusesOwned had 100000 entries").
+using CutLists = std::vector<std::string>;
+
+void noteCut(CutLists& cut, const std::string& list, size_t had) {
+    cut.push_back(list + " had " + std::to_string(had) + " entries");
+}
+
 /// Reads key of j with `parse`; missing keeps `out`, rejected values log and keep it.
 template <class T>
 void readField(const json& j, const char* key, T& out, const std::function<std::optional<T>(const json&)>& parse) {
@@ -51,7 +59,9 @@ std::optional<bool> asBool(const json& j) {
     return std::nullopt;
 }
 
-std::vector<int> hatList(const json& j) {
+/// Distinct hat ids; there are only 38, so a longer list is cut.
+std::vector<int> hatList(const json& j, const std::string& where, CutLists& cut) {
+    if (j.size() > static_cast<size_t>(SaveRecord::kLastHat)) noteCut(cut, where, j.size());
     std::vector<int> out;
     for (const auto& e : j) {
         auto id = wholeNumber(e);
@@ -61,7 +71,7 @@ std::vector<int> hatList(const json& j) {
     return out;
 }
 
-LevelProgress levelFromJson(const json& j, const LevelProgress& fallback, const std::string& where) {
+LevelProgress levelFromJson(const json& j, const LevelProgress& fallback, const std::string& where, CutLists& cut) {
     LevelProgress p = fallback;
     if (!j.is_object()) {
         if (!j.is_null()) rejected(where);
@@ -74,13 +84,14 @@ LevelProgress levelFromJson(const json& j, const LevelProgress& fallback, const 
         return std::nullopt;
     });
     if (auto it = j.find("beatWithHats"); it != j.end()) {
-        if (it->is_array()) p.beatWithHats = hatList(*it);
+        if (it->is_array()) p.beatWithHats = hatList(*it, where + ".beatWithHats", cut);
         else rejected(where + ".beatWithHats");
     }
     return p;
 }
 
-std::vector<std::vector<LevelProgress>> levelDataFromJson(const json& j, const SaveRecord& fallback) {
+std::vector<std::vector<LevelProgress>> levelDataFromJson(const json& j, const SaveRecord& fallback, CutLists& cut) {
+    if (j.size() > static_cast<size_t>(SaveRecord::kWorlds)) noteCut(cut, "levelData", j.size());
     std::vector<std::vector<LevelProgress>> worlds;
     const size_t nWorlds = std::min<size_t>(j.size(), SaveRecord::kWorlds);
     for (size_t w = 0; w < nWorlds; ++w) {
@@ -91,12 +102,13 @@ std::vector<std::vector<LevelProgress>> levelDataFromJson(const json& j, const S
             worlds.push_back(w < fallback.levelData.size() ? fallback.levelData[w] : std::vector<LevelProgress>{});
             continue;
         }
+        if (world.size() > static_cast<size_t>(SaveRecord::kLevels)) noteCut(cut, where, world.size());
         std::vector<LevelProgress> levels;
         const size_t nLevels = std::min<size_t>(world.size(), SaveRecord::kLevels);
         for (size_t l = 0; l < nLevels; ++l) {
             const LevelProgress* def = fallback.level(static_cast<int>(w + 1), static_cast<int>(l + 1));
             levels.push_back(levelFromJson(world[l], def ? *def : LevelProgress{},
-                                           where + "[" + std::to_string(l + 1) + "]"));
+                                           where + "[" + std::to_string(l + 1) + "]", cut));
         }
         worlds.push_back(std::move(levels));
     }
@@ -117,21 +129,6 @@ void moveAside(const std::string& path) {
     }
 }
 
-SaveRecord loadDefaults() {
-    SaveRecord base = builtInDefaults();
-    auto text = jsonFile(kDefaultsFileName, Folder::Resources);
-    if (!text) {
-        eng::print("defaults file " + std::string(kDefaultsFileName) + " missing; using built-in defaults");
-        return base;
-    }
-    json j = json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-        eng::print("defaults file " + std::string(kDefaultsFileName) + " is damaged; using built-in defaults");
-        return base;
-    }
-    return fromJson(j, base);
-}
-
 } // namespace
 
 SaveRecord builtInDefaults() {
@@ -139,7 +136,7 @@ SaveRecord builtInDefaults() {
     r.mulch = 0;
     r.levelData = {std::vector<LevelProgress>(SaveRecord::kLevels)};
     r.levelData[0][0].unlocked = true;
-    r.bonusesOwned.assign(8, 0);
+    r.bonusesOwned.assign(SaveRecord::kBonuses, 0);
     r.hatsOwned = {1, 19};
     r.hatEquipped = 1;
     r.nextLevel = {1, 1};
@@ -182,6 +179,7 @@ SaveRecord fromJson(const json& j, const SaveRecord& fallback) {
     r.noRatePrompt = false;
     r.pressWatermark = false;
     if (!j.is_object()) return fallback;
+    CutLists cut;
 
     readField<int64_t>(j, "mulch", r.mulch, [](const json& v) -> std::optional<int64_t> {
         if (!v.is_number()) return std::nullopt;
@@ -190,13 +188,14 @@ SaveRecord fromJson(const json& j, const SaveRecord& fallback) {
         return static_cast<int64_t>(std::floor(d));
     });
     if (auto it = j.find("levelData"); it != j.end()) {
-        if (it->is_array()) r.levelData = levelDataFromJson(*it, fallback);
+        if (it->is_array()) r.levelData = levelDataFromJson(*it, fallback, cut);
         else rejected("levelData");
     }
     if (auto it = j.find("bonusesOwned"); it != j.end()) {
         if (it->is_array()) {
             r.bonusesOwned.clear();
-            for (size_t i = 0; i < it->size(); ++i) {
+            if (it->size() > static_cast<size_t>(SaveRecord::kBonuses)) noteCut(cut, "bonusesOwned", it->size());
+            for (size_t i = 0; i < std::min<size_t>(it->size(), SaveRecord::kBonuses); ++i) {
                 auto n = wholeNumber((*it)[i]);
                 if (!n || *n < 0 || *n > 1000000000) {
                     if (!(*it)[i].is_null()) rejected("bonusesOwned[" + std::to_string(i + 1) + "]");
@@ -210,7 +209,7 @@ SaveRecord fromJson(const json& j, const SaveRecord& fallback) {
         }
     }
     if (auto it = j.find("hatsOwned"); it != j.end()) {
-        std::vector<int> hats = it->is_array() ? hatList(*it) : std::vector<int>{};
+        std::vector<int> hats = it->is_array() ? hatList(*it, "hatsOwned", cut) : std::vector<int>{};
         if (hats.empty()) rejected("hatsOwned");
         else r.hatsOwned = std::move(hats);
     }
@@ -255,21 +254,40 @@ SaveRecord fromJson(const json& j, const SaveRecord& fallback) {
     }
     readField<bool>(j, "noRatePrompt", r.noRatePrompt, asBool);
     readField<bool>(j, "pressWatermark", r.pressWatermark, asBool);
+    if (!cut.empty()) {
+        std::string line = "save file: lists longer than they can be were cut to length:";
+        for (size_t i = 0; i < cut.size(); ++i) line += (i ? ", " : " ") + cut[i];
+        eng::print(line);
+    }
     return r;
+}
+
+SaveRecord defaultsFromText(const std::optional<std::string>& text) {
+    SaveRecord base = builtInDefaults();
+    if (!text) {
+        eng::print("defaults file " + std::string(kDefaultsFileName) + " missing; using built-in defaults");
+        return base;
+    }
+    json j = json::parse(*text, nullptr, false);
+    if (!j.is_object()) {
+        eng::print("defaults file " + std::string(kDefaultsFileName) + " is damaged; using built-in defaults");
+        return base;
+    }
+    return fromJson(j, base);
 }
 
 std::optional<std::string> jsonFile(const std::string& name, Folder folder) {
     auto& files = eng::rt().files();
     const std::string path = folder == Folder::Documents ? files.documentsPath(name) : files.resourcePath(name);
     if (!files.exists(path)) return std::nullopt;
-    return files.readText(path);
+    return files.readText(path, kMaxSaveFileBytes);
 }
 
 void loadSavedData() {
     recentlyUnlocked = RecentlyUnlocked{};
     currentMusic.clear();
 
-    const SaveRecord defaults = loadDefaults();
+    const SaveRecord defaults = defaultsFromText(jsonFile(kDefaultsFileName, Folder::Resources));
     auto& files = eng::rt().files();
     const std::string savePath = files.documentsPath(kSaveFileName);
 
@@ -279,7 +297,7 @@ void loadSavedData() {
         if (j.is_object()) loaded = fromJson(j, defaults);
         else moveAside(savePath);
     } else if (files.exists(savePath)) {
-        moveAside(savePath);  // there but unreadable
+        moveAside(savePath);  // there but unreadable, or bigger than any save
     }
 
     if (loaded) {

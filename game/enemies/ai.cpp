@@ -83,7 +83,7 @@ void ride(ZombieBase& subject, Brain& target, double now) {
         subject.lastMunchTime = now;
         const eng::Point mid{(me.x() + brainSprite.x()) / 2, (me.y() + brainSprite.y()) / 2};
         target.takeDamage(subject.munchDamage, mid, kBiteKind);
-        subject.playSequence("_munching");
+        subject.replaySequence("_munching");
         playSound(randomSound(sfx.zombies.chomp), true);
     }
 }

@@ -205,7 +205,6 @@ void Spawner::becomeBroken() {
     if (displayObject) displayObject->removeSelf();
     if (backgroundObject) backgroundObject->removeSelf();
     eng::GroupPtr background = level ? level->backgroundGroup : nullptr;
-    // The second part lies beneath the first.
     eng::ImagePtr second = eng::display::newSheetImage(background, sheet_, frameOf(sheet_, "spawner_part02"));
     eng::ImagePtr first = eng::display::newSheetImage(background, sheet_, frameOf(sheet_, "spawner_part01"));
     if (flipped) {
@@ -244,6 +243,11 @@ void Spawner::becomeBroken() {
     isBreaking = true;
     isBroken = false;
     playSound(randomSound(sfx.breaking.metal));
+    // The parts go on top of the guts, the second beneath the first.
+    if (background) {
+        background->insert(second);
+        background->insert(first);
+    }
     debris.push_back(DebrisPiece{second, kPartMulch});
     debris.push_back(DebrisPiece{first, kPartMulch});
 }

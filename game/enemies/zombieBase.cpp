@@ -118,6 +118,7 @@ void ZombieBase::rebuildBody(const ZombieShape& geometry, const ZombieMaterial& 
     def.shapes.push_back(shape);
     def.fixedRotation = true;
     def.linearDamping = material.linearDamping;
+    def.placed = true;  // the AI step puts it somewhere each frame
     rebuildBody(def, carryVelocity);
 }
 
@@ -139,6 +140,13 @@ void ZombieBase::playSequence(const std::string& suffix) {
     auto s = hasSprite() ? sprite() : nullptr;
     if (!s) return;
     s->setSequence(kind + suffix);
+    s->play();
+}
+
+void ZombieBase::replaySequence(const std::string& suffix) {
+    auto s = hasSprite() ? sprite() : nullptr;
+    if (!s) return;
+    s->restartSequence(kind + suffix);
     s->play();
 }
 

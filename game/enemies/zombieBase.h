@@ -207,8 +207,12 @@ public:
     virtual void latchEnded() {}
 
     // --- helpers -------------------------------------------------------------------------------
-    /// Shows the sequence `kind + suffix` ("_walking") from its first frame and runs it.
+    /// Shows the sequence `kind + suffix` ("_walking") from its first frame
+    /// and runs it; one already playing runs on where it is.
     void playSequence(const std::string& suffix);
+    /// As playSequence, but starts over also when it is the one playing (a
+    /// bite that follows a bite).
+    void replaySequence(const std::string& suffix);
     /// Where the zombie is: the sprite's position, or oldX, oldY once it is gone.
     calc::Vec2 position() const;
     bool hasSprite() const;

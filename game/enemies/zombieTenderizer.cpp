@@ -69,7 +69,7 @@ void TenderizerZombie::unloadSounds() {
 
 void TenderizerZombie::startPunch(Brain& target) {
     if (auto s = hasSprite() ? sprite() : nullptr) {
-        s->setSequence("tenderizer_punch");
+        s->restartSequence("tenderizer_punch");
         if (!gameClock.isPaused()) s->play();
     }
     LevelState* level = playLevel();

@@ -146,6 +146,32 @@ TEST(Display, MissingImageAndFrameLogOneLineAndDrawNothing) {
     SDL_FreeSurface(h.renderPixels());  // drawing the placeholders does not crash
 }
 
+TEST(Display, SheetNumbersNoTextureCanHoldAreMalformed) {
+    Harness h;
+    const std::string dir = h.documentsDir();
+    testimg::solidPng(dir + "/sheet.png", 40, 10, 0xffff0000);
+    // Each would be undefined as an int, or lies beyond any texture.
+    const std::vector<std::pair<const char*, nlohmann::json>> bad = {
+        {"sourceX", 4.4e90}, {"width", 1e10}, {"x", -5}, {"y", 2.5}, {"sourceWidth", "wide"}};
+    for (const auto& [key, value] : bad) {
+        SCOPED_TRACE(key);
+        nlohmann::json info = fourFrames();
+        info["sheet"]["frames"][1][key] = value;
+        h.clearLines();
+        EXPECT_FALSE(ImageSheet::create(info, dir + "/sheet.png"));
+        EXPECT_TRUE(h.logged("malformed"));
+    }
+    nlohmann::json wide = fourFrames();
+    wide["sheet"]["sheetContentWidth"] = 1e300;
+    EXPECT_FALSE(ImageSheet::create(wide, dir + "/sheet.png"));
+    // A name for no frame is as good as unknown; the rest of the sheet stands.
+    nlohmann::json names = fourFrames();
+    names["frameIndex"]["nowhere"] = 4294967297.0;
+    auto sheet = ImageSheet::create(names, dir + "/sheet.png");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->frameIndex("nowhere"), 0);
+}
+
 TEST(Display, TrimmedFrameKeepsFullSizeAndSheetNames) {
     Harness h;
     const std::string dir = h.documentsDir();
@@ -195,6 +221,28 @@ TEST(Display, SpriteSequencesLoopAndEnd) {
 
     s->setFrame(9);  // clamped
     EXPECT_EQ(s->frame(), 2);
+
+    // Set again while it plays, a sequence plays on where it is; set again
+    // once it stopped, or restarted, it is rewound.
+    s->setSequence("walk");
+    s->play();
+    h.step(4);
+    ASSERT_EQ(s->frame(), 2);
+    s->setSequence("walk");
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->frame(), 2);
+    h.step(3);
+    EXPECT_EQ(s->frame(), 3);
+    s->restartSequence("walk");
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->frame(), 1);
+    s->play();
+    h.step(4);
+    s->pause();
+    s->setSequence("walk");
+    EXPECT_EQ(s->frame(), 1);
+
+    s->setSequence("hit");
     s->setSequence("nope");
     EXPECT_EQ(s->sequence(), "hit");
     EXPECT_TRUE(h.logged("sprite sequence not found: \"nope\""));

@@ -98,6 +98,11 @@ TEST(SheetLibrary, DamagedOrMissingDescriptionsYieldNothingAndSayItOnce) {
             "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":2}})"},
         {"art/a/twice.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1},{"x":1,"y":0,"width":1,"height":1}],
             "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":1,"b":1}})"},
+        // 2^32 + 1 would wrap round to frame 1; a width past any texture.
+        {"art/a/wrapped.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
+            "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":4294967297}})"},
+        {"art/a/wide.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
+            "sheetContentWidth":4294967312,"sheetContentHeight":16},"frameIndex":{"a":1}})"},
         {"art/a/good.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
             "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":1}})"},
     };
@@ -109,11 +114,11 @@ TEST(SheetLibrary, DamagedOrMissingDescriptionsYieldNothingAndSayItOnce) {
             return it->second;
         },
         [&](const std::string& line) { log.push_back(line); });
-    for (const char* m : {"art.a.broken", "art.a.badnumber", "art.a.twice", "art.a.missing"}) {
+    for (const char* m : {"art.a.broken", "art.a.badnumber", "art.a.twice", "art.a.wrapped", "art.a.wide", "art.a.missing"}) {
         EXPECT_EQ(lib.get(m), nullptr) << m;
         EXPECT_EQ(lib.get(m), nullptr) << m;
     }
-    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.size(), 6u);
     const SheetInfo* good = lib.get("art.a.good");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->getFrameIndex("a"), 1);

@@ -119,6 +119,71 @@ TEST_F(SaveDataTest, SecondDamagedSaveDoesNotReplaceTheFirstKeptOne) {
     EXPECT_EQ(readFile(docs(std::string(kSaveFileName) + kDamagedSuffix + "-2")), "second");
 }
 
+TEST_F(SaveDataTest, OnlyASaveOfARealSizeIsReadAndTheFullestOneIs) {
+    // The fullest record there can be, spaced out the way a hand edit might.
+    SaveRecord& full = savedData;
+    full.mulch = 9000000000000000;
+    full.lastRatePrompt = 9000000000000000;
+    full.levelsSinceRatePrompt = 999999999;
+    full.hatsOwned.clear();
+    for (int id = SaveRecord::kFirstHat; id <= SaveRecord::kLastHat; ++id) full.hatsOwned.push_back(id);
+    fillerSaveData();
+    for (auto& world : full.levelData)
+        for (auto& level : world) {
+            level = {true, 3, full.hatsOwned};
+        }
+    full.bonusesOwned.assign(SaveRecord::kBonuses, 1000000000);
+    full.hasRatedApp = false;
+    const std::string spaced = toJson(full).dump(4);
+    ASSERT_LT(spaced.size(), kMaxSaveFileBytes / 2);
+    writeFile(docs(kSaveFileName), spaced);
+    savedData = SaveRecord{};
+    loadSavedData();
+    EXPECT_EQ(toJson(savedData), json::parse(spaced));
+
+    // One byte more than the limit is no save of ours: kept aside unread.
+    json big = {{"mulch", 5}, {"pad", std::string(kMaxSaveFileBytes, ' ')}};
+    writeFile(docs(kSaveFileName), big.dump());
+    h.clearLines();
+    loadSavedData();
+    EXPECT_EQ(savedData.mulch, 0);
+    EXPECT_TRUE(savedData.level(1, 1)->unlocked);
+    EXPECT_FALSE(fs::exists(docs(kSaveFileName)));
+    EXPECT_EQ(readFile(docs(std::string(kSaveFileName) + kDamagedSuffix)), big.dump());
+    EXPECT_EQ(linesWith("is damaged; kept as").size(), 1u);
+}
+
+TEST_F(SaveDataTest, OverlongListsAreCutToTheirLengthWithOneLine) {
+    json save = {{"mulch", 3}, {"hatEquipped", 19}, {"hasRatedApp", false}};
+    save["bonusesOwned"] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (int i = 0; i < 10000; ++i) save["bonusesOwned"].push_back("junk");
+    save["hatsOwned"] = json::array();
+    for (int i = 0; i < 2000; ++i) save["hatsOwned"].push_back(i % 3 ? 19 : 1);
+    json level = {{"unlocked", true}, {"score", 1}, {"beatWithHats", json::array()}};
+    for (int i = 0; i < 500; ++i) level["beatWithHats"].push_back(4);
+    save["levelData"] = json::array();
+    for (int w = 0; w < 9; ++w) save["levelData"].push_back(json::array({level}));
+    for (int l = 0; l < 30; ++l) save["levelData"][0].push_back(level);
+    writeFile(docs(kSaveFileName), save.dump());
+    h.clearLines();
+    loadSavedData();
+
+    EXPECT_EQ(savedData.bonusesOwned, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(savedData.hatsOwned, (std::vector<int>{1, 19}));
+    EXPECT_EQ(savedData.level(1, 2)->beatWithHats, std::vector<int>{4});
+    EXPECT_EQ(savedData.levelData.size(), 6u);
+    EXPECT_EQ(savedData.levelData[0].size(), 12u);
+    EXPECT_TRUE(linesWith("bad value").empty());
+    const std::vector<std::string> cut = linesWith("cut to length");
+    ASSERT_EQ(cut.size(), 1u);
+    for (const char* list : {"bonusesOwned had 10008", "hatsOwned had 2000", "levelData had 9", "levelData[1] had 31",
+                             "levelData[1][1].beatWithHats had 500"})
+        EXPECT_NE(cut[0].find(list), std::string::npos) << list;
+    // Written back at its real length.
+    ASSERT_TRUE(saveUserData());
+    EXPECT_EQ(json::parse(readFile(docs(kSaveFileName)))["bonusesOwned"].size(), 8u);
+}
+
 TEST_F(SaveDataTest, BadFieldsFallBackOneByOneAndGoodProgressStays) {
     writeFile(docs(kSaveFileName), R"({
         "mulch": -50,

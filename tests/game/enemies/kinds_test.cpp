@@ -371,6 +371,15 @@ TEST_F(KindsTest, InsideFleeZonesTheNearestCentreWinsAndTheZombieStaysThere) {
     EXPECT_TRUE(z->aggro);
     EXPECT_TRUE(z->foundFleeZone);
     EXPECT_EQ(z->sprite()->sequence(), "scared_idle");
+    // Standing there it trembles: its fear runs on through both frames,
+    // though every step asks for it again.
+    std::set<int> shown;
+    for (int i = 0; i < 45; ++i) {
+        h.step();
+        shown.insert(z->sprite()->sheetFrame());
+    }
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(z->sprite()->isPlaying());
     // Without a zone it runs from the brain again.
     worldActors.clear();
     brain->displayObject->setPosition(400, 200);

@@ -144,6 +144,11 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     double mulch = 0;
     for (size_t i = before; i < debris.size(); ++i) mulch += debris[i].mulchValue;
     EXPECT_EQ(mulch, 9);
+    // The two parts lie on top of the five guts, the second beneath the first.
+    const eng::GroupPtr& back = currentLevel()->backgroundGroup;
+    const int second = back->indexOf(s->backgroundObject.get());
+    for (size_t i = before; i < before + 5; ++i) EXPECT_LT(back->indexOf(debris[i].displayObject.get()), second);
+    EXPECT_LT(second, back->indexOf(s->displayObject.get()));
     EXPECT_EQ(plays("Metal_Trash_0"), 1);
     // A second report of the same blow changes nothing.
     s->takeDamage(1);
