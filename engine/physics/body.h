@@ -53,7 +53,8 @@ public:
     double mass() const;
     bool isBullet() const;
     void setBullet(bool on);
-    /// Moved by placing, not swept: bullets skip it (BodyDef::placed).
+    /// Moved by placing, not by velocity: its resting contacts skip the
+    /// time-of-impact pass (BodyDef::placed).
     bool isPlaced() const { return placed_; }
     bool isFixedRotation() const;
     void setFixedRotation(bool on);

@@ -22,6 +22,9 @@ struct Input {
     fs::path file;
 };
 
+// Without it gtest prints the struct's bytes, padding and all.
+void PrintTo(const Input& input, std::ostream* os) { *os << input.target->name << ": " << input.file.string(); }
+
 std::vector<Input> keptInputs() {
     std::vector<Input> inputs;
     for (const fuzz::Target& target : fuzz::targets()) {
