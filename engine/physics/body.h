@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/liveCount.h"
 #include "engine/physics/physicsTypes.h"
 
 class b2Body;
@@ -71,6 +72,9 @@ public:
     /// For the world and joints of this module.
     b2Body* b2() const { return b2_; }
 
+    /// Bodies alive in the program, in every world.
+    static long liveCount() { return LiveCount<Body>::live(); }
+
 private:
     friend class World;
     friend class ObjectLink;
@@ -84,6 +88,7 @@ private:
     b2Body* b2_;
     uint64_t id_;
     bool placed_ = false;
+    LiveCount<Body> live_;
 };
 
 /// The body an object carries now, or null.
