@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Input {
     const fuzz::Target* target;
     fs::path file;
 };
+
+// gtest names each test by its input; without this it would dump the bytes
+// of the record, padding and all.
+void PrintTo(const Input& input, std::ostream* out) { *out << input.target->name << " " << input.file.string(); }
 
 std::vector<Input> keptInputs() {
     std::vector<Input> inputs;
