@@ -4,9 +4,10 @@
 // the memory the title menu and the intro movie hold.
 //
 //   bench_play levels [--frames N] [--repeat N] [--only W-L|credits|empty]
-//   bench_play crowd  [--frames N] [--repeat N] [--only ZOMBIES]
+//   bench_play crowd  [--frames N] [--repeat N] [--only ZOMBIES] [--shots FOLDER]
 //   bench_play startup    one paced launch to the title menu's first frame
 //   bench_play memory [--only title]  resident memory at the title menu, through the intro
+//   bench_play shot SCENE PARAMS OUT.png [FRAMES]  one scene drawn to a PNG
 //
 // Frame costs are split where the runtime's frame splits: logic is input,
 // timers, tweens, animation and the frame listeners (the level's loop and the
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 #include <time.h>
 #include <unistd.h>
@@ -43,11 +45,13 @@
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
 #include "engine/physics/body.h"
+#include "engine/physics/world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/brain.h"
 #include "game/core/globals.h"
 #include "game/core/levelLoader.h"
+#include "game/core/levelScene.h"
 #include "game/core/startup.h"
 #include "game/scenes/sceneRegistry.h"
 
@@ -217,7 +221,7 @@ private:
 
 struct Played {
     std::vector<double> logic, physics, draw, total;
-    int frames = 0, quads = 0, batches = 0, aliveAtEnd = 0;
+    int frames = 0, quads = 0, batches = 0, aliveAtEnd = 0, contacts = 0;
 };
 
 /// Plays the current level: the brain flung every kFlingEvery frames, in
@@ -239,6 +243,8 @@ Played play(Game& g, FrameClock& clock, int frames) {
     p.quads = g.rt->renderer().softQuadsLastFrame();
     p.batches = g.rt->renderer().batchesLastFrame();
     p.aliveAtEnd = game::zombiesAlive;
+    if (game::LevelState* level = game::currentLevel(); level && level->physics)
+        p.contacts = level->physics->b2().GetContactCount();
     return p;
 }
 
@@ -264,6 +270,7 @@ struct Options {
     int frames = kDefaultFrames;
     int repeat = kDefaultRepeat;
     std::string only;
+    std::string shots;  ///< crowd: a folder for a picture of each crowd's last frame
 };
 
 struct Summary {
@@ -354,8 +361,8 @@ int runLevels(const Options& o) {
 // --- crowds -------------------------------------------------------------------
 
 /// The crowd level's record with its spawners gone and `n` normal zombies
-/// spread evenly over its rectangle, a quarter of the way in from each edge
-/// and around the brain's spawn, so they find the brain and crowd round it.
+/// spread evenly over its rectangle (a twentieth in from each edge, none
+/// overlapping another at the start); they find the brain and crowd round it.
 nlohmann::json crowdRecord(const nlohmann::json& base, int n) {
     nlohmann::json level = base;
     level["levelMode"] = "normal";
@@ -371,8 +378,8 @@ nlohmann::json crowdRecord(const nlohmann::json& base, int n) {
     nlohmann::json zombies = nlohmann::json::array();
     for (int i = 0; i < n; ++i) {
         const double fx = (i % cols + 0.5) / cols, fy = (i / cols + 0.5) / rows;
-        zombies.push_back({{"type", "normal"}, {"x", std::round(x0 + w * (0.2 + 0.6 * fx))},
-                           {"y", std::round(y0 + h * (0.2 + 0.6 * fy))}});
+        zombies.push_back({{"type", "normal"}, {"x", std::round(x0 + w * (0.05 + 0.9 * fx))},
+                           {"y", std::round(y0 + h * (0.05 + 0.9 * fy))}});
     }
     level["zombies"] = zombies;
     return level;
@@ -394,27 +401,30 @@ int runCrowd(const Options& o) {
     std::printf("Crowds in %s (spawners out, N normal zombies placed): %d frames drawn at 640x960,\n"
                 "brain flung every %d frames; ms per frame, median of %d runs\n\n",
                 kCrowdLevel, o.frames, kFlingEvery, o.repeat);
-    std::printf("| zombies | alive at end | logic | physics | drawing | frame | p95 | physics x (vs previous row) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| zombies | alive at end | contacts at end | quads | logic | physics | drawing | frame | p95 | physics x (vs previous row) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     double previous = 0;
     for (int n : kCrowds) {
         if (!o.only.empty() && o.only != std::to_string(n)) continue;
         std::ofstream(folder + "/level4-12.json") << crowdRecord(*base, n).dump();
         std::vector<Played> runs;
-        std::vector<double> alive;
+        std::vector<double> alive, contacts;
         for (int r = 0; r < o.repeat; ++r) {
             openLevel(g, clock, 4, 12, false);
             if (game::zombiesAlive != n) fail("the crowd level has " + std::to_string(game::zombiesAlive) + " zombies, not " + std::to_string(n));
             runs.push_back(play(g, clock, o.frames));
             alive.push_back(runs.back().aliveAtEnd);
+            contacts.push_back(runs.back().contacts);
+            if (!o.shots.empty() && r == 0)
+                g.rt->saveFramePng(o.shots + "/crowd-" + std::to_string(n) + ".png");
             checkArt(*g.rt, "crowd of " + std::to_string(n));
             leaveLevel(g, clock);
         }
         const Summary s = summarise(runs);
         char ratio[32] = "";
         if (previous > 0) std::snprintf(ratio, sizeof ratio, "x%.2f", s.physics / previous);
-        std::printf("| %d | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, median(alive), s.logic, s.physics,
-                    s.draw, s.frame, s.p95, ratio);
+        std::printf("| %d | %.0f | %.0f | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, median(alive), median(contacts),
+                    runs.back().quads, s.logic, s.physics, s.draw, s.frame, s.p95, ratio);
         std::fflush(stdout);
         previous = s.physics;
     }
@@ -455,30 +465,39 @@ std::pair<double, double> residentMb() {
     return {rss, hwm};
 }
 
-/// A launch as the game's main() runs it, in a window, paced at 30 frames a
-/// second, up to the end of the title menu's first drawn frame.
+/// A launch as the game's main() runs it, in a window, through the
+/// runtime's own paced loop, up to the title menu's first frame drawn: the
+/// moment the title menu is built is taken in that frame, and the drawing of
+/// that frame timed on its own after the loop (the loop itself may wait out
+/// the rest of the frame before it sees the quit).
 int runStartup() {
     const auto mainEntered = Clock::now();
     const double beforeMain = sinceProcessStart();
     Game g(false);
+    const double made = ms(Clock::now() - mainEntered);
     game::launch();
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 frameTicks = freq / 30;
-    Uint64 next = SDL_GetPerformanceCounter();
+    const double launched = ms(Clock::now() - mainEntered);
+    std::optional<double> titleBuilt;
     int frames = 0;
-    double handOver = 0;
-    for (; frames < kLaunchFrameLimit; ++frames) {
-        g.rt->step();
-        if (g.rt->scenes().currentSceneName() == "mainMenu") break;
-        next += frameTicks;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < next) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
-    }
-    handOver = ms(Clock::now() - mainEntered);
-    if (g.rt->scenes().currentSceneName() != "mainMenu") fail("the launch never reached the title menu");
+    g.rt->addFrameListener([&] {
+        ++frames;
+        if (frames > kLaunchFrameLimit) g.rt->quit();
+    });
+    g.rt->addStepHook(eng::StepPhase::AfterPhysics, [&] {
+        if (!titleBuilt && g.rt->scenes().currentSceneName() == "mainMenu") {
+            titleBuilt = ms(Clock::now() - mainEntered);
+            g.rt->quit();
+        }
+    });
+    g.rt->run();
+    if (!titleBuilt) fail("the launch never reached the title menu");
+    const auto drawStart = Clock::now();
+    g.rt->draw();
+    const double drawn = ms(Clock::now() - drawStart);
     checkArt(*g.rt, "launch");
-    std::printf("start-up: %.0f ms from process start to the title menu drawn (%.0f ms before main, %d frames)\n",
-                beforeMain + handOver, beforeMain, frames + 1);
+    std::printf("start-up: %.0f ms from process start to the title menu drawn (%.0f ms before main, window and "
+                "sound %.0f ms, launch %.0f ms, %d frames, the last drawn in %.0f ms)\n",
+                beforeMain + *titleBuilt + drawn, beforeMain, made, launched - made, frames, drawn);
     return 0;
 }
 
@@ -512,14 +531,31 @@ int runMemory(const Options& o) {
     if (g.rt->scenes().currentSceneName() != "level") fail("the intro movie never handed over to level 1-1");
     for (int i = 0; i < 30; ++i) g.rt->step();
     const double after = report("level 1-1 after the intro");
-    g.rt->scenes().removeAll();
+    // Back to the grid as the pause overlay's Level Select goes: the level
+    // is removed once the grid shows.
     g.go("levelSelectMenu", {{"world", 1}});
+    g.rt->scenes().removeAll();
     for (int i = 0; i < 30; ++i) g.rt->step();
     const double gridAgain = report("level grid again, after the intro");
     (void)during;
     std::printf("\nintro: %d frames; level grid %.1f MB before the intro, %.1f MB after (%+.1f %%); level 1-1 %.1f MB\n",
                 frames, grid, gridAgain, (gridAgain - grid) / grid * 100, after);
     checkArt(*g.rt, "memory");
+    return 0;
+}
+
+/// Renders one scene at 640 by 960 after `frames` frames to a PNG, so a
+/// change to drawing can be looked at on this commit and an older one.
+int runShot(const std::string& scene, const std::string& params, const std::string& out, int frames) {
+    Game g(true);
+    g.launchToTitle();
+    nlohmann::json p = nlohmann::json::parse(params, nullptr, false);
+    if (p.is_discarded()) fail("the scene's parameters are not JSON: " + params);
+    g.go(scene, p);
+    if (g.rt->scenes().currentSceneName() != scene) fail("scene " + scene + " did not open");
+    for (int i = 0; i < frames; ++i) g.rt->step();
+    checkArt(*g.rt, "scene " + scene);
+    if (!g.rt->saveFramePng(out)) fail("cannot write " + out);
     return 0;
 }
 
@@ -531,6 +567,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[1];
+    if (mode == "shot") {
+        if (argc < 5) fail("usage: bench_play shot SCENE PARAMS-JSON OUT.png [FRAMES]");
+        return runShot(argv[2], argv[3], argv[4], argc > 5 ? std::max(0, std::atoi(argv[5])) : 30);
+    }
     Options o;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
@@ -541,6 +581,7 @@ int main(int argc, char** argv) {
         if (a == "--frames") o.frames = std::max(1, std::atoi(value().c_str()));
         else if (a == "--repeat") o.repeat = std::max(1, std::atoi(value().c_str()));
         else if (a == "--only") o.only = value();
+        else if (a == "--shots") o.shots = value();
         else fail("unknown option " + a);
     }
     if (mode == "levels") return runLevels(o);

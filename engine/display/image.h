@@ -34,6 +34,9 @@ public:
     void draw(Renderer& r, const Affine& world, float alpha) const override;
 
 protected:
+    /// A removed image draws nothing again: its pixels may leave memory.
+    void onRemoved() override { texture_.reset(); }
+
     std::shared_ptr<Texture> texture_;
     double srcX_ = 0, srcY_ = 0, srcW_ = 0, srcH_ = 0;
     Rect inner_{0, 0, 1, 1};

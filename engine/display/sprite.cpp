@@ -151,6 +151,7 @@ bool Sprite::advance(double ms) {
 }
 
 void Sprite::onRemoved() {
+    Image::onRemoved();
     playing_ = false;
     listeners_.clear();
 }

@@ -210,16 +210,24 @@ void Movie::stopSound() {
 void Movie::show(const MovieFrame& frame) {
     ++framesShown_;
     lastFrameEndMs_ = frame.timeMs + decoder_.frameMillis();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_BGRA32);
-    if (!surface) return;  // this picture is lost; the next one may fare better
+    // One picture's worth of pixels for the whole movie, written over frame
+    // by frame, rather than a fresh one each frame for the allocator to
+    // scatter over the heap.
+    const bool fits = screen_ && screen_->surface && screen_->width == frame.width && screen_->height == frame.height;
+    if (!fits) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_BGRA32);
+        if (!surface) return;  // this picture is lost; the next one may fare better
+        screen_ = TextureCache::fromSurface(surface, 1);
+        screen_->path = path_;
+    }
+    SDL_Surface* surface = screen_->surface;
     SDL_LockSurface(surface);
     for (int row = 0; row < frame.height; ++row)
         std::memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
                     frame.pixels.data() + static_cast<size_t>(row) * frame.width * 4, static_cast<size_t>(frame.width) * 4);
     SDL_UnlockSurface(surface);
-    auto texture = TextureCache::fromSurface(surface, 1);
-    texture->path = path_;
-    picture_->setSource(texture, 0, 0, frame.width, frame.height);
+    if (fits) screen_->pixelsChanged();
+    else picture_->setSource(screen_, 0, 0, frame.width, frame.height);
 }
 
 void Movie::tick() {
@@ -274,6 +282,8 @@ void Movie::finish(bool completed, bool skipped, bool failed) {
     if (view_) view_->removeSelf();
     view_.reset();
     picture_.reset();
+    screen_.reset();
+    pending_ = MovieFrame{};
     controls_.reset();
     pauseLabel_.reset();
     hasPending_ = false;

@@ -101,6 +101,7 @@ private:
 
     GroupPtr view_;
     ImagePtr picture_;
+    std::shared_ptr<Texture> screen_;  ///< the picture's pixels, rewritten each frame
     GroupPtr controls_;
     TextPtr pauseLabel_;
     double controlsHideAt_ = 0;

@@ -52,6 +52,8 @@ public:
     double mass() const;
     bool isBullet() const;
     void setBullet(bool on);
+    /// Moved by placing, not swept: bullets skip it (BodyDef::placed).
+    bool isPlaced() const { return placed_; }
     bool isFixedRotation() const;
     void setFixedRotation(bool on);
     double linearDamping() const;
@@ -80,6 +82,7 @@ private:
     DisplayObject* object_;
     b2Body* b2_;
     uint64_t id_;
+    bool placed_ = false;
 };
 
 /// The body an object carries now, or null.

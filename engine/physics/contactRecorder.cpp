@@ -19,6 +19,14 @@ void ContactRecorder::record(b2Contact* contact, CollisionPhase phase) {
     pending.push_back(PendingContact{phase, a->id(), b->id(), std::move(objectA), std::move(objectB)});
 }
 
+void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
+    b2Body* bodyA = contact->GetFixtureA()->GetBody();
+    b2Body* bodyB = contact->GetFixtureB()->GetBody();
+    const auto* a = reinterpret_cast<const Body*>(bodyA->GetUserData().pointer);
+    const auto* b = reinterpret_cast<const Body*>(bodyB->GetUserData().pointer);
+    if ((a && a->isPlaced()) || (b && b->isPlaced())) contact->SetEnabled(false);
+}
+
 void ContactRecorder::SayGoodbye(b2Joint* joint) {
     if (auto* handle = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) handle->detach();
 }

@@ -22,6 +22,12 @@ class ContactRecorder final : public b2ContactListener, public b2DestructionList
 public:
     void BeginContact(b2Contact* contact) override { record(contact, CollisionPhase::Began); }
     void EndContact(b2Contact* contact) override { record(contact, CollisionPhase::Ended); }
+    /// After the step's solve, which has just handled it: a touching contact
+    /// of a placed body (see BodyDef::placed) is left out of the
+    /// time-of-impact pass that follows, which would otherwise stop at each
+    /// such contact pressed a hair deeper and rescan every contact of the
+    /// world. Box2D enables it again when it next updates it, next step.
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 

@@ -73,6 +73,11 @@ struct BodyDef {
     std::vector<ShapeDef> shapes;
     bool fixedRotation = false;   ///< never turns, whatever hits it
     bool bullet = false;          ///< continuous collision against other moving bodies
+    /// Moved by placing its object every frame (setPosition) rather than by
+    /// its velocity: once it touches something, the step alone keeps the two
+    /// apart, without the time-of-impact pass (see world.h). Bodies still
+    /// sweep against it before they touch it.
+    bool placed = false;
     double linearDamping = 0;     ///< per second; slows sliding
     double angularDamping = 0;    ///< per second; slows spinning
 };

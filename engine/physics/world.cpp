@@ -214,6 +214,7 @@ Body* World::addBody(DisplayObject& object, const BodyDef& def) {
     std::unique_ptr<Body> body(new Body(*this, object, b2body, nextBodyId++));
     b2body->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
     bodies_[body->id()] = body.get();
+    body->placed_ = def.placed;
     Body* raw = body.get();
     link->setBody(std::move(body));
     return raw;

@@ -35,6 +35,14 @@
 // destroy it: nothing touches a Box2D body after its destruction. Bodies made
 // inside a listener take part from the next step.
 //
+// Continuous collision (Box2D's time-of-impact pass) rescans every contact
+// of the world for each impact it finds, so it is kept where it does
+// something: a body sweeps against walls and other fixed bodies, a bullet
+// also against moving ones, but the resting contacts of a placed body
+// (BodyDef::placed: the zombies the AI puts somewhere each frame, pressed
+// into each other, the walls and the brain they ride) are left to the
+// ordinary step. A placed body is still swept against before it touches.
+//
 // Limits of Box2D to keep in mind: a body moves at most 2 m per step, so
 // 60 m/s (1500 points per second at 25 points per metre); and turns at most
 // a quarter turn per step (2700 degrees per second).

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/console.h"
 #include "engine/render/softRaster.h"
@@ -35,8 +36,21 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->window_ = window;
-    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // With no display (SDL's offscreen video), a GL renderer would be Mesa's
+    // drawing on the CPU: slower than our rasteriser on the window's surface,
+    // a third of a second to start and a hundred megabytes to hold. Unless
+    // SDL was told which renderer to use, draw in software there.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool noDisplay = video && std::strcmp(video, "offscreen") == 0 && !(asked && *asked);
+    if (!noDisplay) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->renderer_) {
+        // The software renderer draws into the window's own surface; left to
+        // itself SDL would show that surface through a GL texture, which is
+        // the same hundred megabytes again where GL runs on the CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r->renderer_) {
         print(std::string("cannot make a renderer for the window: ") + SDL_GetError());
         return nullptr;

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng::soft {
 namespace {
 
@@ -116,12 +120,27 @@ inline void drawSpan(uint32_t* dst, int n, Walk w, uint32_t tr, uint32_t tg, uin
     }
 }
 
-/// "Over" for one straight-alpha source pixel, channels already tinted.
-inline uint32_t over(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
-    const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
-    const uint32_t inv = 255 - sa;
-    return ((sa + mul8(da, inv)) << 24) | (div255(sr * sa + dr * inv) << 16) | (div255(sg * sa + dg * inv) << 8) |
-           div255(sb * sa + db * inv);
+/// a * b / 255 for the two bytes of each 16-bit lane of `pair` (0x00XX00YY),
+/// rounded as mul8 rounds.
+inline uint32_t mulPair(uint32_t pair, uint32_t b) {
+    const uint32_t x = pair * b + 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+/// "Over" of a premultiplied source given as two lanes, red and blue
+/// (0x00RR00BB) and alpha and green (0x00AA00GG), onto `d`. Each part of the
+/// sum is rounded within its bound, so no lane carries into the next.
+inline uint32_t overPremul(uint32_t d, uint32_t srb, uint32_t sag) {
+    const uint32_t inv = 255 - (sag >> 16);
+    const uint32_t rb = srb + mulPair(d & 0x00ff00ffu, inv);
+    const uint32_t ag = sag + mulPair((d >> 8) & 0x00ff00ffu, inv);
+    return (ag << 8) | rb;
+}
+
+/// "Over" for one straight-alpha texel.
+inline uint32_t over(uint32_t d, uint32_t t) {
+    const uint32_t a = t >> 24;
+    return overPremul(d, mulPair(t & 0x00ff00ffu, a), (a << 16) | mul8((t >> 8) & 0xff, a));
 }
 
 /// True when the walk steps exactly one texel along one texel row at every
@@ -153,15 +172,9 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
             continue;
         }
         const uint32_t t = src[i];
-        if (const uint32_t sa = t >> 24) dst[i] = over(dst[i], (t >> 16) & 0xff, (t >> 8) & 0xff, t & 0xff, sa);
+        if (t >> 24) dst[i] = over(dst[i], t);
         ++i;
     }
-}
-
-/// a * b / 255 for the two bytes of each 16-bit lane of `pair` (0x00XX00YY).
-inline uint32_t mulPair(uint32_t pair, uint32_t b) {
-    const uint32_t x = pair * b + 0x00800080u;
-    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
 }
 
 /// Both lanes of `a` and `b` mixed by f / 256 of `b` (f in 0..256).
@@ -184,15 +197,13 @@ inline void blendPremul(uint32_t& d, const Premul& s) {
             return;
         }
     }
+    if constexpr (Mode == BlendMode::Normal) {
+        d = overPremul(d, (s.r << 16) | s.b, (s.a << 16) | s.g);
+        return;
+    }
     const uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff, da = d >> 24;
     uint32_t r, g, b, a;
-    if constexpr (Mode == BlendMode::Normal) {
-        const uint32_t inv = 255 - s.a;
-        r = s.r + mul8(dr, inv);
-        g = s.g + mul8(dg, inv);
-        b = s.b + mul8(db, inv);
-        a = s.a + mul8(da, inv);
-    } else if constexpr (Mode == BlendMode::Add) {
+    if constexpr (Mode == BlendMode::Add) {
         r = std::min(255u, dr + s.r);
         g = std::min(255u, dg + s.g);
         b = std::min(255u, db + s.b);
@@ -212,37 +223,145 @@ inline void blendPremul(uint32_t& d, const Premul& s) {
 /// a texel (texel centres), each pixel's point held within the quad's texels
 /// (a span's first and last half texel stay flat, as at a texture's edge),
 /// so the right and lower neighbours are taken only while they are the
-/// quad's own. Tint factors come as tint + 1 with the tint's alpha folded in.
-template <BlendMode Mode>
+/// quad's own. Tint factors come as tint + 1 with the tint's alpha folded in;
+/// `White` says the tint's colour is white, so all four channels scale alike.
+#if defined(__SSE2__)
+/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255).
+inline __m128i div255Lanes(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+/// Two texels (b, g, r, a bytes each) as eight 16-bit lanes, premultiplied:
+/// colour times alpha, alpha kept.
+inline __m128i premultiplied(__m128i texels) {
+    const __m128i lanes = _mm_unpacklo_epi8(texels, _mm_setzero_si128());
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
+    // Alpha's own lane is multiplied by 255, which div255Lanes undoes.
+    alpha = _mm_or_si128(_mm_and_si128(alpha, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                         _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return div255Lanes(_mm_mullo_epi16(lanes, alpha));
+}
+
+/// The normal-blend bilinear row on SSE2: the same sums as the portable
+/// loop below (premultiplied mix, tint, over), four channels at a time.
+inline void drawSpanBilinearNormal(uint32_t* dst, int n, Walk w, int uMin, int uMax, int vMin, int vMax,
+                                   uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const int32_t uLo = uMin << kFrac, uHi = uMax << kFrac, vLo = vMin << kFrac, vHi = vMax << kFrac;
+    // Tint factors (tint + 1, alpha folded in) in b, g, r, a lane order.
+    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, short(ta), short(tr), short(tg), short(tb));
+    const bool white = tr == 256 && tg == 256 && tb == 256 && ta == 256;
+    const __m128i zero = _mm_setzero_si128();
+    // The last flat texel that came out solid, and what it came out as
+    // (see-through texels are skipped before they are compared with it).
+    uint32_t flatTexel = 0, flatOut = 0;
+    for (int i = 0; i < n; ++i, w.step()) {
+        const int32_t u = std::clamp(w.u, uLo, uHi), v = std::clamp(w.v, vLo, vHi);
+        const int iu = u >> kFrac, iv = v >> kFrac;
+        const auto* row0 = reinterpret_cast<const uint32_t*>(w.pixels + static_cast<ptrdiff_t>(iv) * w.pitch) + iu;
+        const auto* row1 = iv < vMax ? reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(row0) + w.pitch)
+                                     : row0;
+        // A texel and its right neighbour; at the quad's last column the
+        // neighbour is the texel itself (never read past the quad).
+        const int right = iu < uMax ? 1 : 0;
+        const uint32_t t0 = row0[0], t1 = row0[right], t2 = row1[0], t3 = row1[right];
+        __m128i mix;
+        if (t0 == t1 && t0 == t2 && t0 == t3) {
+            // Inside a flat patch every mix is the texel itself, and a run of
+            // one solid colour comes out the same each time.
+            const uint32_t alpha = t0 >> 24;
+            if (alpha == 0) continue;
+            if (t0 == flatTexel) {
+                dst[i] = flatOut;
+                continue;
+            }
+            const __m128i texel = _mm_cvtsi32_si128(static_cast<int>(t0));
+            mix = alpha == 255 ? _mm_unpacklo_epi8(texel, zero) : premultiplied(texel);
+        } else {
+            if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;  // all four see-through
+            const int fu = (u >> (kFrac - 8)) & 0xff, fv = (v >> (kFrac - 8)) & 0xff;
+            const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t0)),
+                                                   _mm_cvtsi32_si128(static_cast<int>(t1)));
+            const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t2)),
+                                                      _mm_cvtsi32_si128(static_cast<int>(t3)));
+            const bool opaque = ((t0 & t1 & t2 & t3) >> 24) == 0xff;
+            const __m128i a = opaque ? _mm_unpacklo_epi8(top, zero) : premultiplied(top);
+            const __m128i b = opaque ? _mm_unpacklo_epi8(bottom, zero) : premultiplied(bottom);
+            // Down the column first (both texels at once), then across.
+            const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(256 - fv))),
+                                                             _mm_mullo_epi16(b, _mm_set1_epi16(short(fv)))), 8);
+            const __m128i across = _mm_mullo_epi16(
+                col, _mm_set_epi16(short(fu), short(fu), short(fu), short(fu), short(256 - fu), short(256 - fu),
+                                   short(256 - fu), short(256 - fu)));
+            mix = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+        }
+        if (!white) mix = _mm_srli_epi16(_mm_mullo_epi16(mix, tint), 8);  // (x * (t + 1)) >> 8, as tint8
+        const int sa = _mm_extract_epi16(mix, 3);
+        if (sa == 0) continue;
+        __m128i out;
+        if (sa == 255) {
+            out = mix;
+            if (t0 == t1 && t0 == t2 && t0 == t3) {
+                flatTexel = t0;
+                flatOut = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+            }
+        } else {
+            const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
+            out = _mm_add_epi16(mix, div255Lanes(_mm_mullo_epi16(d, _mm_set1_epi16(short(255 - sa)))));
+        }
+        dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+    }
+}
+#endif
+
+template <BlendMode Mode, bool White>
 inline void drawSpanBilinear(uint32_t* dst, int n, Walk w, int uMin, int uMax, int vMin, int vMax, uint32_t tr,
                              uint32_t tg, uint32_t tb, uint32_t ta) {
+#if defined(__SSE2__)
+    if constexpr (Mode == BlendMode::Normal)
+        return drawSpanBilinearNormal(dst, n, w, uMin, uMax, vMin, vMax, tr, tg, tb, ta);
+#endif
     const int32_t uLo = uMin << kFrac, uHi = uMax << kFrac, vLo = vMin << kFrac, vHi = vMax << kFrac;
     for (int i = 0; i < n; ++i, w.step()) {
         const int32_t u = std::clamp(w.u, uLo, uHi), v = std::clamp(w.v, vLo, vHi);
         const int iu = u >> kFrac, iv = v >> kFrac;
-        const uint32_t fu = static_cast<uint32_t>(u >> (kFrac - 8)) & 0xff;
-        const uint32_t fv = static_cast<uint32_t>(v >> (kFrac - 8)) & 0xff;
         const auto* row0 = reinterpret_cast<const uint32_t*>(w.pixels + static_cast<ptrdiff_t>(iv) * w.pitch);
         const auto* row1 = iv < vMax ? reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(row0) + w.pitch)
                                      : row0;
         const int ir = iu < uMax ? iu + 1 : iu;
-        uint32_t t[4] = {row0[iu], row0[ir], row1[iu], row1[ir]};
-        if (((t[0] | t[1] | t[2] | t[3]) >> 24) == 0) continue;
-        uint32_t rb[4], ag[4];
-        const bool solid = ((t[0] & t[1] & t[2] & t[3]) >> 24) == 0xff;
-        for (int k = 0; k < 4; ++k) {
-            const uint32_t a = t[k] >> 24;
-            if (solid) {
-                rb[k] = t[k] & 0x00ff00ffu;
-                ag[k] = (a << 16) | ((t[k] >> 8) & 0xff);
-            } else {
-                rb[k] = mulPair(t[k] & 0x00ff00ffu, a);
-                ag[k] = (a << 16) | mul8((t[k] >> 8) & 0xff, a);
+        const uint32_t t0 = row0[iu], t1 = row0[ir], t2 = row1[iu], t3 = row1[ir];
+        uint32_t rb, ag;  // the mix, premultiplied, as lanes 0x00RR00BB and 0x00AA00GG
+        if (t0 == t1 && t0 == t2 && t0 == t3) {
+            // Inside a flat patch every mix is the texel itself.
+            const uint32_t a = t0 >> 24;
+            if (a == 0) continue;
+            rb = a == 255 ? t0 & 0x00ff00ffu : mulPair(t0 & 0x00ff00ffu, a);
+            ag = (a << 16) | (a == 255 ? (t0 >> 8) & 0xff : mul8((t0 >> 8) & 0xff, a));
+        } else {
+            if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;
+            const uint32_t fu = static_cast<uint32_t>(u >> (kFrac - 8)) & 0xff;
+            const uint32_t fv = static_cast<uint32_t>(v >> (kFrac - 8)) & 0xff;
+            const uint32_t t[4] = {t0, t1, t2, t3};
+            uint32_t pr[4], pa[4];
+            const bool solid = ((t0 & t1 & t2 & t3) >> 24) == 0xff;
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t a = t[k] >> 24;
+                pr[k] = solid ? t[k] & 0x00ff00ffu : mulPair(t[k] & 0x00ff00ffu, a);
+                pa[k] = (a << 16) | (solid ? (t[k] >> 8) & 0xff : mul8((t[k] >> 8) & 0xff, a));
             }
+            rb = lerpPair(lerpPair(pr[0], pr[1], fu), lerpPair(pr[2], pr[3], fu), fv);
+            ag = lerpPair(lerpPair(pa[0], pa[1], fu), lerpPair(pa[2], pa[3], fu), fv);
         }
-        const uint32_t mixRb = lerpPair(lerpPair(rb[0], rb[1], fu), lerpPair(rb[2], rb[3], fu), fv);
-        const uint32_t mixAg = lerpPair(lerpPair(ag[0], ag[1], fu), lerpPair(ag[2], ag[3], fu), fv);
-        Premul s{tint8(mixRb >> 16, tr), tint8(mixAg & 0xff, tg), tint8(mixRb & 0xff, tb), tint8(mixAg >> 16, ta)};
+        if constexpr (White && Mode == BlendMode::Normal) {
+            if (ta != 256) {
+                rb = mulPair(rb, ta - 1);
+                ag = mulPair(ag, ta - 1);
+            }
+            if ((ag >> 16) == 255) dst[i] = 0xff000000u | ((ag & 0xff) << 8) | rb;
+            else if (ag >> 16) dst[i] = overPremul(dst[i], rb, ag);
+            continue;
+        }
+        Premul s{tint8(rb >> 16, tr), tint8(ag & 0xff, tg), tint8(rb & 0xff, tb), tint8(ag >> 16, ta)};
         if (s.a == 0 && (Mode == BlendMode::Normal || (s.r | s.g | s.b) == 0)) continue;
         blendPremul<Mode>(dst[i], s);
     }
@@ -256,6 +375,12 @@ inline void fillSpan(uint32_t* dst, int n, const Premul& s) {
             std::fill(dst, dst + n, 0xff000000u | (s.r << 16) | (s.g << 8) | s.b);
             return;
         }
+    }
+    if constexpr (Mode == BlendMode::Normal) {
+        if (s.a == 0) return;
+        const uint32_t srb = (s.r << 16) | s.b, sag = (s.a << 16) | s.g;
+        for (int i = 0; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
+        return;
     }
     for (int i = 0; i < n; ++i) blendPremul<Mode>(dst[i], s);
 }
@@ -393,7 +518,10 @@ void drawRows(const Rows& k) {
             // Texel centres lie half a texel in: walk from there.
             Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc - 0.5),
                    toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc - 0.5), k.du, k.dv};
-            drawSpanBilinear<Mode>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            if (k.white)
+                drawSpanBilinear<Mode, true>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            else
+                drawSpanBilinear<Mode, false>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
             continue;
         }
         Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),

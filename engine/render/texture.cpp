@@ -78,6 +78,11 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path, double pixe
     return tex;
 }
 
+void Texture::pixelsChanged() {
+    if (texture_ && surface && detail::serialAlive(ownerSerial_))
+        SDL_UpdateTexture(texture_, nullptr, surface->pixels, surface->pitch);
+}
+
 std::shared_ptr<Texture> TextureCache::fromSurface(SDL_Surface* surface, double pixelScale) {
     auto tex = std::make_shared<Texture>();
     tex->surface = surface;

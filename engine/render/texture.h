@@ -28,6 +28,9 @@ struct Texture {
 
     /// The GPU (or software) texture for `r`, made on first use.
     SDL_Texture* textureFor(SDL_Renderer* r);
+    /// The surface's pixels were written (a movie's next picture): the
+    /// texture made from them, if any, takes them too.
+    void pixelsChanged();
 
 private:
     SDL_Texture* texture_ = nullptr;

@@ -1,5 +1,11 @@
 #include "engine/scene/sceneManager.h"
 
+#include "engine/render/texture.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/core/console.h"
@@ -139,6 +145,9 @@ void SceneManager::destroyScene(Entry& e, const std::string& name) {
         scene->view_.reset();
     }
     e.scene.reset();
+    scene.reset();
+    // What only the removed scene showed leaves memory with it.
+    if (hasRuntime()) rt().textures().trim();
 }
 
 void SceneManager::setBlocker(bool on, bool) {
@@ -407,7 +416,13 @@ void SceneManager::removeScene(const std::string& name) {
 }
 
 void SceneManager::removeAll() {
-    for (const auto& name : removable()) destroyScene(entries_[name], name);
+    const auto names = removable();
+    for (const auto& name : names) destroyScene(entries_[name], name);
+#ifdef __GLIBC__
+    // Scenes leave many large blocks free at once; without this the C
+    // library keeps them, and a player's memory only ever grows.
+    if (!names.empty()) malloc_trim(0);
+#endif
 }
 
 void SceneManager::removeHidden() { removeAll(); }

@@ -38,9 +38,16 @@ struct HatRecord {
     PowerParams powerParams;
     /// Null only for the hat without a power (No Hat, 37).
     std::shared_ptr<Power> power;
-    double thumbRotation = 0; ///< added to the Lab thumbnail's fixed 90
+    double thumbRotation = 0; ///< added to the Lab thumbnail's fixed kMenuUprightTurn
     ThumbOffset thumbOffset;
     BrainOffset brainOffset;
 };
+
+/// The brain's faces and the hats are stored with their tops to the right, so
+/// that the brain at rest in a level (turned -90) shows its face upright with
+/// its hat on its head. The menus (the Lab's preview and thumbnails, the
+/// unlocked-hat notice) turn them the same quarter to stand them upright; a
+/// quarter the other way would show every one of them upside down.
+inline constexpr double kMenuUprightTurn = -90;
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
 #include "engine/display/factories.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/timers.h"
 #include "game/art/imageSheets.h"
@@ -245,6 +246,9 @@ void launch() {
 
     audioProgress = 0;
     preloadDriverId = rt.addFrameListener(preloadDriver);
+    // The splash shows no motion: its frames follow one another as fast as
+    // their files load, each frame still one step of the preload.
+    rt.setUnpaced(true);
 }
 
 void gotoMainMenu() {
@@ -255,9 +259,12 @@ void gotoMainMenu() {
     for (const eng::ObjectPtr& o : {eng::ObjectPtr(mothLogo), eng::ObjectPtr(mothLogoOpen),
                                     eng::ObjectPtr(loadingProgressView)})
         if (o) o->removeSelf();
+    // The splash's pictures are not shown again.
+    rt.textures().trim();
     if (pressWatermark) pressWatermark->toBack();
     if (preloadDriverId) rt.removeFrameListener(preloadDriverId);
     preloadDriverId = 0;
+    rt.setUnpaced(false);
     eng::print("Texture memory used: " + megabytes(eng::device::textureMemoryBytes()) + " mb");
     rt.onMemoryWarning(handleLowMemory);
     eng::SceneOptions o;

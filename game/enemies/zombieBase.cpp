@@ -118,6 +118,7 @@ void ZombieBase::rebuildBody(const ZombieShape& geometry, const ZombieMaterial& 
     def.shapes.push_back(shape);
     def.fixedRotation = true;
     def.linearDamping = material.linearDamping;
+    def.placed = true;  // the AI step puts it somewhere each frame
     rebuildBody(def, carryVelocity);
 }
 

@@ -4,8 +4,10 @@
 #include "game/scenes/labLists.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/display/imageSheet.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/time/tweens.h"
 #include "game/catalogues/bonusDB.h"
@@ -22,7 +24,30 @@ namespace game {
 
 namespace {
 constexpr double kRowLeft = 2;
+
+/// Where the painted pixels of a sheet frame lie from the middle of its box,
+/// once scaled and turned as `image` is, in content points.
+eng::Point paintedOffset(const eng::ImageSheet& sheet, int frame, const eng::DisplayObject& image) {
+    const eng::SheetFrame* f = sheet.frame(frame);
+    if (!f || f->sourceWidth == 0) return {0, 0};
+    const double dx = (f->sourceX + f->width / 2.0 - f->sourceWidth / 2.0) * image.xScale();
+    const double dy = (f->sourceY + f->height / 2.0 - f->sourceHeight / 2.0) * image.yScale();
+    const double a = image.rotation() * M_PI / 180;
+    return {dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+}
+
+/// Half the width and height on the screen of a sheet frame's painted
+/// pixels, once scaled and turned as `image` is.
+eng::Point paintedHalfSize(const eng::ImageSheet& sheet, int frame, const eng::DisplayObject& image) {
+    const eng::SheetFrame* f = sheet.frame(frame);
+    if (!f) return {0, 0};
+    const double a = image.rotation() * M_PI / 180, w = f->width * image.xScale(), h = f->height * image.yScale();
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    return {(w * c + h * s) / 2, (w * s + h * c) / 2};
+}
 constexpr double kThumbX = 22, kThumbFit = 32;
+constexpr double kThumbInset = 4;
+constexpr double kThumbMaxGrowth = 2;  ///< a hat's thumbnail keeps this far inside its row
 constexpr double kTitleX = 45;
 constexpr double kCoinFromRight = 16;
 constexpr double kPriceGap = 10;
@@ -96,10 +121,15 @@ LabListItemPtr TheLab::makeRow(bool hat, int id) {
     const int sprite = hat ? h->sprite : b->sprite;
     if (sprite != 0) {  // a hat without image shows no thumbnail
         r->thumbnail = eng::display::newSheetImage(parent, hat ? sheets_[3] : sheets_[4], sprite);
-        const double side = std::max(r->thumbnail->width(), r->thumbnail->height());
-        const double s = side > 0 ? std::min(1.0, kThumbFit / side) : 1.0;
+        // A hat's square is mostly the brain's room: its picture is what is
+        // fitted into the row.
+        const eng::SheetFrame* f = hat ? sheets_[3]->frame(sprite) : nullptr;
+        const double side = f ? std::max(f->width, f->height)
+                              : std::max(r->thumbnail->width(), r->thumbnail->height());
+        // A small hat (a thimble the game grows 2.8 times) may grow too.
+        const double s = side > 0 ? std::min(hat ? kThumbMaxGrowth : 1.0, kThumbFit / side) : 1.0;
         r->thumbnail->setScale(s, s);
-        r->thumbnail->setRotation(hat ? 90 + h->thumbRotation : b->thumbRotation);
+        r->thumbnail->setRotation(hat ? kMenuUprightTurn + h->thumbRotation : b->thumbRotation);
     }
     r->title = makeText(parent, hat ? h->name : b->name, 12, 0, eng::TextAlign::Left);
     r->title->setAnchor(0, 0.5);
@@ -152,7 +182,24 @@ void TheLab::placeRow(LabListItem& r, int i) {
         tx += b->thumbOffset.x;
         ty += b->thumbOffset.y;
     }
-    if (r.thumbnail) r.thumbnail->setPosition(tx, ty);
+    if (r.thumbnail) {
+        // A hat's picture sits where it goes on the brain, off the middle of
+        // its square; the row centres the picture itself, as it does the
+        // bonus icons, and the catalogue's offset moves it from there.
+        if (r.isHat) {
+            const int sprite = hatDB.get(r.itemNumber)->sprite;
+            // The offset moves the picture, but never over the row's border
+            // or onto its title.
+            const eng::Point half = paintedHalfSize(*sheets_[3], sprite, *r.thumbnail);
+            const auto keep = [](double v, double lo, double hi) { return std::clamp(v, lo, std::max(lo, hi)); };
+            tx = keep(tx, kRowLeft + kThumbInset + half.x, kRowLeft + kTitleX - kThumbInset - half.x);
+            ty = keep(ty, top + kThumbInset + half.y, top + cellH_ - kThumbInset - half.y);
+            const eng::Point d = paintedOffset(*sheets_[3], sprite, *r.thumbnail);
+            tx -= d.x;
+            ty -= d.y;
+        }
+        r.thumbnail->setPosition(tx, ty);
+    }
     r.title->setPosition(kRowLeft + kTitleX, cy);
     const double coinX = kRowLeft + cellW_ - kCoinFromRight;
     r.priceIcon->setPosition(coinX, cy);

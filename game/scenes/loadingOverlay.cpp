@@ -13,6 +13,8 @@ constexpr double kDimAlpha = 192.0 / 255.0;
 constexpr double kArrowsSize = 150, kArrowsScale = 0.3;
 constexpr double kTextAboveArrows = 1.1;  ///< arrows' drawn heights above their centre
 constexpr double kSpinTurn = 180, kSpinMs = 500;
+/// The longest thought is wider than the screen; it wraps this far inside it.
+constexpr double kTextMargin = 16;
 } // namespace
 
 void spin(const eng::ObjectPtr& object) {
@@ -38,6 +40,7 @@ void LoadingOverlay::create(eng::SceneEvent&) {
     o.font = "DejaVuSans-Bold";
     o.size = 14;
     o.align = eng::TextAlign::Center;
+    o.width = screenW - 2 * kTextMargin;
     text = eng::display::newText(view(), o);
 }
 

@@ -37,7 +37,10 @@ constexpr double kMouthShare = 0.25;  ///< of the grinder's drawn height above i
 constexpr double kRewardPerMulch = 2;
 
 constexpr double kStarWidth = 65, kStarHeight = 63, kStarSpacing = 1.4;
-constexpr double kStarGroupX = 100, kStarGroupY = 110, kStarGroupTurn = -30;
+// Turned -30 about its middle star, the row's lower end comes down to the
+// left; at x 100 its first star stood half off the screen, so the row stands
+// as far right as that star needs to show whole.
+constexpr double kStarGroupX = 126, kStarGroupY = 110, kStarGroupTurn = -30;
 constexpr double kLabelAboveStars = 60, kTotalBelowLabel = 50;
 constexpr double kCoinIconGap = 15, kCoinIconDrop = 2;
 constexpr double kLabelRise = 17, kTotalRise = 38;

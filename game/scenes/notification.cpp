@@ -1,5 +1,6 @@
 #include "game/scenes/notification.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/console.h"
@@ -33,7 +34,8 @@ constexpr double kConfettiSize = 135;
 
 constexpr double kSplashSize = 195, kSplashScale = 2, kSplashLift = 25;
 constexpr double kSplashTurn = 180, kSplashTurnMs = 3100;
-constexpr double kIconSpacing = 192, kIconScale = 2, kIconStepMs = 200;
+constexpr double kIconSpacing = 192, kIconScale = 2, kIconStepMs = 200, kIconWidth = 50;
+constexpr double kDigitMargin = 10;  ///< horde digits keep this far inside the screen
 
 int frameOf(const eng::SheetPtr& sheet, const char* name) { return sheet ? sheet->frameIndex(name) : 0; }
 
@@ -68,7 +70,13 @@ std::vector<const char*> hordeDigitFrames(int hordeSize) {
     }
 }
 
-double bonusIconX(int i, int n) { return halfW - kIconSpacing / 2 * (n - 1) + kIconSpacing * (i - 1); }
+// 192 points apart, three icons already stand off a 320-point screen: a row
+// that does not fit is spread evenly across it instead, each in its own share.
+double bonusIconSpacing(int n) {
+    const double rowWidth = kIconSpacing * (n - 1) + kIconScale * kIconWidth;
+    return n > 1 && rowWidth > screenW ? screenW / n : kIconSpacing;
+}
+double bonusIconX(int i, int n) { return halfW - bonusIconSpacing(n) / 2 * (n - 1) + bonusIconSpacing(n) * (i - 1); }
 
 void Notification::create(eng::SceneEvent& event) {
     eng::print("notification created");
@@ -162,7 +170,7 @@ void Notification::buildPanel() {
         hat = eng::display::newSheetImage(v, loadLevelSheet("art.hats.hats"), rec ? rec->sprite : 0);
         hat->setPosition(present->x(), present->y() - kHatAbovePresent);
         hat->setScale(0.1, 0.1);
-        hat->setRotation(90);
+        hat->setRotation(kMenuUprightTurn);
         hat->setAlpha(0);
         presentAnim(1);
     } else if (type_ == "unlockLevel") {
@@ -226,7 +234,9 @@ void Notification::buildBonusUsed() {
         const BonusRecord* rec = bonusDB.get(ids[i - 1]);
         auto icon = eng::display::newSheetImage(view(), sheet, rec ? rec->sprite : 0);
         icon->setPosition(bonusIconX(i, n), splash->y());
-        icon->setScale(kIconScale, kIconScale);
+        // Grown no wider than its share, so that neighbours do not overlap.
+        const double scale = std::min(kIconScale, bonusIconSpacing(n) / kIconWidth);
+        icon->setScale(scale, scale);
         icon->setAlpha(0);
         eng::rt().tweens().to(icon, {{eng::Property::Alpha, 1}}, ease(200, kIconStepMs * i));
         eng::rt().tweens().from(icon, {{eng::Property::XScale, 1}, {eng::Property::YScale, 1}},
@@ -255,10 +265,15 @@ void Notification::buildHorde() {
         total += d->width();
         digits.push_back(d);
     }
-    double left = halfW - total / 2;
+    // Each digit starts where the one before ends, unless the row would be
+    // wider than the screen (three digit frames are 345 points): then they
+    // close up, their frames overlapping where the glyphs leave room.
+    const double room = screenW - 2 * kDigitMargin;
+    const double squeeze = total > room ? room / total : 1;
+    double left = halfW - total * squeeze / 2;
     for (const eng::ImagePtr& d : digits) {
-        d->setPosition(left + d->width() / 2, halfH);
-        left += d->width();
+        d->setPosition(left + d->width() * squeeze / 2, halfH);
+        left += d->width() * squeeze;
     }
 }
 

@@ -135,7 +135,7 @@ void TheLab::asyncInitScene() {
     previewLayer_ = eng::display::newGroup(group);
     brainPreview_ = eng::display::newSprite(previewLayer_, sheets_[2], {{"idle", 1, 1, {7, 4, 1, 4, 2, 4, 7}, kIdleCycleMs, 1}});
     brainPreview_->setPosition(halfW, stageY);
-    brainPreview_->setRotation(90);
+    brainPreview_->setRotation(kMenuUprightTurn);
     brainPreview_->setScale(kDefaultScale, kDefaultScale);
     brainFill_ = 0;
     animTimer_ = eng::rt().timers().performWithDelay(kFirstIdleMs, [this] { brainIdleAnim(); }, 1, brainPreview_);

@@ -37,29 +37,93 @@ SurfacePtr makeSurface(int w, int h) {
                       &cairo_surface_destroy);
 }
 
-// Draws a picture of shown size w by h at `scale` pixels per point. With a
-// turn of -90 or 90 degrees the painter draws upright in the h by w box and the
-// picture is laid on its side: the brain and the hats are stored with their
-// tops to the left, since the game turns them by a quarter wherever it shows them.
+// Where a painter's picture goes inside its box: p' = s * p + (tx, ty), in the
+// painter's own points.
+struct Fit {
+    double s = 1, tx = 0, ty = 0;
+};
+
+// Paint kept this far inside a frame's box, in points, so that not even the
+// antialiasing of an outline reaches the box's outermost pixels.
+constexpr double kInkMargin = 1.5;
+
+// With a turn of -90 or 90 degrees the painter draws upright in the h by w box
+// and the picture is laid on its side.
+void painterBox(int w, int h, int turn, int& pw, int& ph) {
+    pw = turn != 0 ? h : w;
+    ph = turn != 0 ? w : h;
+}
+
+// Draws a picture of shown size w by h at `scale` pixels per point, placed by `fit`.
 SurfacePtr render(const std::string& painter, const nlohmann::json& args, int w, int h, int scale,
-                  const std::string& what, int turn = 0) {
+                  const std::string& what, int turn = 0, Fit fit = {}) {
     if (turn != 0 && turn != 90 && turn != -90)
         throw std::runtime_error(what + ": a turn must be -90, 0 or 90 degrees");
     SurfacePtr s = makeSurface(w * scale, h * scale);
     cairo_t* cr = cairo_create(s.get());
     cairo_scale(cr, scale, scale);
-    int pw = w, ph = h;
+    int pw, ph;
+    painterBox(w, h, turn, pw, ph);
     if (turn != 0) {
         cairo_translate(cr, w / 2.0, h / 2.0);
         cairo_rotate(cr, turn * M_PI / 180.0);
         cairo_translate(cr, -h / 2.0, -w / 2.0);
-        std::swap(pw, ph);
     }
+    cairo_translate(cr, fit.tx, fit.ty);
+    cairo_scale(cr, fit.s, fit.s);
     bool known = artdraw::paint(cr, painter, pw, ph, args);
     cairo_destroy(cr);
     if (!known) throw std::runtime_error(what + ": no painter named \"" + painter + "\"");
     cairo_surface_flush(s.get());
     return s;
+}
+
+// Where the painter puts paint, in its own points, drawn on an unbounded
+// surface so that what falls outside the box is measured too.
+struct Ink {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty = true;
+};
+
+Ink inkOf(const std::string& painter, const nlohmann::json& args, int pw, int ph) {
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(rec);
+    artdraw::paint(cr, painter, pw, ph, args);
+    cairo_destroy(cr);
+    Ink ink;
+    double x, y, w, h;
+    cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
+    cairo_surface_destroy(rec);
+    if (w > 0 && h > 0) ink = {x, y, x + w, y + h, false};
+    return ink;
+}
+
+// "inset": a picture that reaches past the margin is shrunk about the box's
+// centre until it lies inside; one that fits is left as it is.
+Fit insetFit(const Ink& ink, int pw, int ph) {
+    if (ink.empty) return {};
+    const double cx = pw / 2.0, cy = ph / 2.0;
+    double s = 1;
+    auto limit = [&](double inkAt, double edge, double centre) {
+        // The ink at `inkAt` must end up no farther out than `edge`.
+        if ((inkAt - centre) * (edge - centre) <= 0) return;
+        const double reach = std::fabs(inkAt - centre), room = std::fabs(edge - centre);
+        if (reach > room) s = std::min(s, room / reach);
+    };
+    limit(ink.x0, kInkMargin, cx);
+    limit(ink.x1, pw - kInkMargin, cx);
+    limit(ink.y0, kInkMargin, cy);
+    limit(ink.y1, ph - kInkMargin, cy);
+    return {s, cx * (1 - s), cy * (1 - s)};
+}
+
+// "figure": the picture is scaled up or down to fill the box within the
+// margin and centred in it.
+Fit figureFit(const Ink& ink, int pw, int ph) {
+    if (ink.empty) return {};
+    const double iw = ink.x1 - ink.x0, ih = ink.y1 - ink.y0;
+    const double s = std::min((pw - 2 * kInkMargin) / iw, (ph - 2 * kInkMargin) / ih);
+    return {s, pw / 2.0 - s * (ink.x0 + ink.x1) / 2, ph / 2.0 - s * (ink.y0 + ink.y1) / 2};
 }
 
 struct Box {
@@ -193,8 +257,36 @@ nlohmann::json loadManifest(const std::string& path) {
 void bakeAtlas(const nlohmann::json& atlas, const std::string& outDir) {
     const std::string mod = atlasLabel(atlas);
     const int texW = atlas.at("texture")[0], texH = atlas.at("texture")[1];
+    // How each frame is placed in its box. Frames of one animation (the same
+    // painter and arguments but for "step", at one size) share one fit, so
+    // that the figure does not swim from frame to frame.
+    const auto& entries = atlas.at("frames");
+    std::vector<std::string> groupOf(entries.size());
+    std::vector<Ink> inks(entries.size());
+    std::map<std::string, Ink> groups;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& f = entries[i];
+        const std::string mode = f.value("fit", atlas.value("fit", std::string("inset")));
+        if (f.value("bleeds", atlas.value("bleeds", false)) || mode == "none") continue;
+        if (mode != "inset" && mode != "figure")
+            throw std::runtime_error(mod + " frame \"" + f.at("name").get<std::string>() + "\": fit \"" + mode +
+                                     "\" is neither \"inset\", \"figure\" nor \"none\"");
+        int pw, ph;
+        painterBox(f.at("size")[0], f.at("size")[1], f.value("turn", atlas.value("turn", 0)), pw, ph);
+        nlohmann::json args = f.value("args", nlohmann::json::object());
+        inks[i] = inkOf(f.at("draw"), args, pw, ph);
+        args.erase("step");
+        groupOf[i] = mode + " " + f.at("draw").get<std::string>() + " " + args.dump() + " " + std::to_string(pw) +
+                     "x" + std::to_string(ph);
+        if (inks[i].empty) continue;
+        Ink& g = groups[groupOf[i]];
+        if (g.empty) g = inks[i];
+        g = {std::min(g.x0, inks[i].x0), std::min(g.y0, inks[i].y0), std::max(g.x1, inks[i].x1),
+             std::max(g.y1, inks[i].y1), false};
+    }
     std::vector<Frame> frames;
-    for (const auto& f : atlas.at("frames")) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& f = entries[i];
         Frame fr;
         fr.name = f.at("name");
         fr.number = f.at("n");
@@ -205,8 +297,15 @@ void bakeAtlas(const nlohmann::json& atlas, const std::string& outDir) {
         nlohmann::json args = f.value("args", nlohmann::json::object());
         std::string painter = f.at("draw");
         const int turn = f.value("turn", atlas.value("turn", 0));
-        fr.one = render(painter, args, fr.w, fr.h, 1, what, turn);
-        fr.two = render(painter, args, fr.w, fr.h, 2, what, turn);
+        Fit fit;
+        if (!groupOf[i].empty() && groups.count(groupOf[i])) {
+            int pw, ph;
+            painterBox(fr.w, fr.h, turn, pw, ph);
+            const Ink& g = groups[groupOf[i]];
+            fit = groupOf[i].rfind("figure", 0) == 0 ? figureFit(g, pw, ph) : insetFit(g, pw, ph);
+        }
+        fr.one = render(painter, args, fr.w, fr.h, 1, what, turn, fit);
+        fr.two = render(painter, args, fr.w, fr.h, 2, what, turn, fit);
         fr.stored = fr.trim ? opaqueBounds(fr.one.get()) : Box{0, 0, fr.w, fr.h};
         frames.push_back(std::move(fr));
     }

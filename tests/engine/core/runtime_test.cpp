@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,26 @@ TEST(Runtime, FrameOrderIsFixed) {
     EXPECT_EQ(order, (std::vector<std::string>{"input", "timer", "tween", "frame1", "frame2", "physics", "afterPhysics"}));
     EXPECT_EQ(r.frameCount(), 1u);
     EXPECT_NEAR(r.clock().millis(), 1000.0 / 30, 1e-9);
+}
+
+// Unpaced, the loop runs its frames back to back (a loading screen); paced,
+// it keeps 30 a second; either way virtual time moves one frame a step.
+TEST(Runtime, UnpacedFramesFollowAtOncePacedOnesKeepTime) {
+    auto wallMsFor = [](bool unpaced, int frames) {
+        Harness h;
+        Runtime& rt = h.runtime();
+        rt.setUnpaced(unpaced);
+        int n = 0;
+        rt.addFrameListener([&] {
+            if (++n == frames) rt.quit();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        rt.run();
+        EXPECT_NEAR(rt.clock().millis(), frames * Clock::kFrameMillis, 1e-6);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_LT(wallMsFor(true, 30), 500);  // 30 paced frames take a second
+    EXPECT_GE(wallMsFor(false, 6), 5 * Clock::kFrameMillis - 5);
 }
 
 TEST(Runtime, ListenerRemovedDuringFrameIsNotCalledAgain) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_image.h>
+
 #include "engine/display/factories.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
 
@@ -184,6 +187,27 @@ TEST_F(Scenes, HandlerMayGoOnFromDidShow) {
     EXPECT_EQ(sm.currentSceneName(), "b");
     EXPECT_EQ(sm.previousSceneName(), "relay");
     EXPECT_FALSE(sm.isBuilt("a"));
+}
+
+// A removed scene's pictures leave memory with it; those another scene still
+// shows stay.
+TEST_F(Scenes, RemovingAScenePutsAwayThePicturesOnlyItShowed) {
+    const std::string own = h.documentsDir() + "/own.png", shared = h.documentsDir() + "/shared.png";
+    for (const std::string& p : {own, shared}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        IMG_SavePNG(s, p.c_str());
+        SDL_FreeSurface(s);
+    }
+    sm.gotoScene("a");
+    display::newImage(nullptr, own);
+    display::newImage(nullptr, shared);
+    auto kept = display::newImage(h.runtime().stage(), shared);  // outside every scene
+    sm.gotoScene("b");
+    ASSERT_EQ(h.runtime().textures().size(), 2u);
+    sm.removeAll();
+    EXPECT_FALSE(sm.isBuilt("a"));
+    EXPECT_EQ(h.runtime().textures().size(), 1u);
+    EXPECT_TRUE(kept->hasTexture());
 }
 
 TEST_F(Scenes, OverlayShownAgainFromItsOwnEndedEventIsAFreshShowing) {

@@ -39,6 +39,7 @@ TEST(Movie, PlaysToItsEndOnVirtualTime) {
     EXPECT_DOUBLE_EQ(movie->picture()->width(), 320);
     EXPECT_DOUBLE_EQ(movie->picture()->height(), 480);
     EXPECT_TRUE(movie->picture()->hasTexture());
+    const auto* firstPicture = movie->picture()->texture().get();
 
     // Above everything, even what is added after it started.
     auto late = display::newRect(h.runtime().stage(), 160, 240, 50, 50);
@@ -47,6 +48,7 @@ TEST(Movie, PlaysToItsEndOnVirtualTime) {
     EXPECT_FALSE(report);
     EXPECT_NEAR(movie->positionMs(), 500, 1);
     EXPECT_EQ(movie->framesShown(), 16);
+    EXPECT_EQ(movie->picture()->texture().get(), firstPicture) << "each picture written over the first";
     // The picture really draws: grey ramp in the middle, not black or tinted.
     SDL_Surface* shot = h.renderPixels();
     ASSERT_TRUE(shot);

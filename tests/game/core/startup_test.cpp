@@ -86,6 +86,7 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
         const bool open = mothLogoOpen->isVisible();
         EXPECT_EQ(open, frame >= 14 && frame <= 21) << "frame " << frame;
         openFrames += open;
+        EXPECT_TRUE(h.runtime().unpaced()) << "loading frames follow one another at once; frame " << frame;
     }
     EXPECT_EQ(openFrames, 8);
     EXPECT_DOUBLE_EQ(audioProgress, 1);
@@ -97,6 +98,7 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
     EXPECT_TRUE(mothLogo->removed());
     EXPECT_TRUE(mothLogoOpen->removed());
     EXPECT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
+    EXPECT_FALSE(h.runtime().unpaced()) << "the title menu moves at 30 frames a second";
     h.step(60);
     EXPECT_EQ(soundPreloader.stepsDone(), SoundPreloader::kSteps);
     EXPECT_EQ(counts->created, 1);  // entered exactly once

@@ -69,11 +69,18 @@ TEST_F(NotificationTest, HordeNoticeShowsTheDigitsOfValidSizesAndClosesAtOnceOnO
             continue;
         }
         const auto sheet = loadLevelSheet("art.menu.horde");
-        double right = n.digits[0]->contentBounds().xMin;
+        const double step = n.digits[1]->x() - n.digits[0]->x();
         for (size_t i = 0; i < c.digits.size(); ++i) {
             EXPECT_EQ(n.digitFrames[i], sheet->frameIndex(c.digits[i]));
-            EXPECT_NEAR(n.digits[i]->contentBounds().xMin, right, 1e-6);  // each starts where the last ends
-            right = n.digits[i]->contentBounds().xMax;
+            if (i > 0) {
+                EXPECT_NEAR(n.digits[i]->x() - n.digits[i - 1]->x(), step, 1e-6);
+            }
+            const eng::Rect b = n.digits[i]->contentBounds();  // three digits fit the screen too
+            EXPECT_TRUE(b.xMin >= 0 && b.xMax <= screenW) << "digit " << i << ": " << b.xMin << " to " << b.xMax;
+        }
+        // Two fit as they are, each starting where the last ends.
+        if (c.digits.size() == 2) {
+            EXPECT_NEAR(step, n.digits[0]->width(), 1e-6);
         }
         const double mid = (n.digits.front()->contentBounds().xMin + n.digits.back()->contentBounds().xMax) / 2;
         EXPECT_NEAR(mid, halfW, 1e-6);
@@ -92,13 +99,27 @@ TEST_F(NotificationTest, BonusIconsStandSymmetricallyAndTheSplashClosesAfter3000
     h.stepMillis(3500);
     EXPECT_EQ(overlay(), "");
 
+    // Two stand 192 apart; four, which would stand off the screen so, share
+    // its width evenly, grown no wider than their share.
+    Notification& two = show({{"messageType", "bonusUsed"}, {"bonusIDs", {2, 3}}});
+    ASSERT_EQ(two.icons.size(), 2u);
+    EXPECT_DOUBLE_EQ(two.icons[0]->x(), halfW - 96);
+    EXPECT_DOUBLE_EQ(two.icons[1]->x(), halfW + 96);
+    h.stepMillis(3500);
     Notification& four = show({{"messageType", "bonusUsed"}, {"bonusIDs", {2, 3, 4, 5}}});
     ASSERT_EQ(four.icons.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(four.icons[i]->x(), halfW - 288 + 192 * i);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(four.icons[i]->x(), halfW - 120 + 80 * i);
     EXPECT_EQ(four.icons[0]->alpha(), 0);
-    h.stepMillis(600);
+    h.stepMillis(2000);  // all grown
+    for (int i = 0; i < 4; ++i) {
+        const eng::Rect b = four.icons[i]->contentBounds();
+        EXPECT_TRUE(b.xMin >= 0 && b.xMax <= screenW) << "icon " << i << ": " << b.xMin << " to " << b.xMax;
+        if (i > 0) {
+            EXPECT_LE(four.icons[i - 1]->contentBounds().xMax, b.xMin + 1e-9);
+        }
+    }
     EXPECT_EQ(four.icons[0]->alpha(), 1);  // faded in 200 ms after 200 ms
-    h.stepMillis(2300);                    // 2900 ms: still showing
+    h.stepMillis(900);                     // 2900 ms: still showing
     EXPECT_EQ(overlay(), kNotificationScene);
     h.stepMillis(150);                     // the timer fires; the zoom takes 200 ms
     EXPECT_TRUE(h.logged("closing notification"));

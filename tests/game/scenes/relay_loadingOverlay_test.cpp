@@ -24,6 +24,8 @@ TEST_F(LoadingOverlayTest, EveryTextShowsOverManyOpeningsAndTheCloserHidesIt) {
         auto o = std::dynamic_pointer_cast<LoadingOverlay>(eng::rt().scenes().getScene(kLoadingOverlayScene));
         ASSERT_NE(o, nullptr);
         seen.insert(o->text->text());
+        const eng::Rect b = o->text->contentBounds();  // the longest thought wraps
+        EXPECT_TRUE(b.xMin >= 0 && b.xMax <= screenW) << o->text->text() << ": " << b.xMin << " to " << b.xMax;
         if (i == 0) {
             h.stepMillis(500);
             EXPECT_NEAR(std::fmod(o->arrows->rotation(), 360.0), 180, 1e-6);

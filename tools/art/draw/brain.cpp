@@ -179,6 +179,9 @@ void drawBrain(cairo_t* cr, double cx, double cy, double scale, Face face) {
 
 namespace {
 
+// The level's faces sit this far above the brain's centre, under the hat.
+constexpr double kFaceLift = 9;
+
 Face faceByName(const std::string& n) {
     if (n == "LookL") return Face::LookLeft;
     if (n == "LookR") return Face::LookRight;
@@ -213,7 +216,23 @@ void addBrainPainters(PainterTable& t) {
             sparkle(cr, w - 6, 10, 4);
             return;
         }
-        drawBrain(cr, w / 2, h / 2, 1.0, f);
+        // The level's brain, upright in its box: seen from above it is longer
+        // front to back, the face on its front half, the forehead left free
+        // for a hat (tools/art/draw/hats.cpp places them on this head).
+        const double margin = 1.5;
+        double rx = w / 2 - margin, ry = h / 2 - margin;
+        // The lumps reach out unevenly; measure them once and fit the box.
+        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* m = cairo_create(rec);
+        brainBody(m, 0, 0, rx, ry, 0);
+        cairo_destroy(m);
+        double ix, iy, iw, ih;
+        cairo_recording_surface_ink_extents(rec, &ix, &iy, &iw, &ih);
+        cairo_surface_destroy(rec);
+        rx *= (w - 2 * margin) / iw;
+        ry *= (h - 2 * margin) / ih;
+        brainBody(cr, w / 2, h / 2, rx, ry, 0);
+        brainFace(cr, w / 2, h / 2 - kFaceLift, 1.0, f);
     };
     t["brainDeath"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
         // Nine steps from a stunned brain to a flat, grey puddle.

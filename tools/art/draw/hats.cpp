@@ -1,6 +1,6 @@
-// The hats, each placed in the 92 by 92 square centred on the brain (the
-// brain spans about x 7..85, y 15..78 of it), so a hat drawn here sits where
-// it belongs when the square is laid over the brain.
+// The hats, each drawn upright and then seated in the 92 by 92 square that the
+// game lays centred over the brain, so that it sits on the brain's head (see
+// `seats` below; the baker stores the square with its top to the right).
 
 #include "tools/art/draw/shapes.h"
 
@@ -595,11 +595,69 @@ const std::map<std::string, HatFn>& hats() {
 
 }  // namespace
 
+namespace {
+
+// Where each hat sits on the level's brain, drawn upright: the brain fills
+// x 14.5..77.5 and y 7..85 of the square (its forehead, under the hat, from y 7
+// to about 30; its eyes at y 40). Zones are in those brain units and `onBrain`
+// is 1 + the catalogue's `brainOffset.scale`, by which the game grows the
+// hat, so the picture is drawn that much smaller about the brain's centre.
+// Every zone lies above the centre: the hat is worn, not hung under the chin.
+struct Seat {
+    double x0, y0, x1, y1;
+    double onBrain = 1;
+};
+
+const std::map<std::string, Seat>& seats() {
+    static const std::map<std::string, Seat> t = {
+        {"PartyHat", {34, 2, 62, 28}},          {"NinjaMask", {12, 32, 80, 46, 1.25}},
+        {"BaconToupee", {18, 3, 74, 24, 1.3}},  {"CoffeeCup", {32, 2, 62, 27}},
+        {"FootballHelmet", {12, 3, 80, 34}},    {"TopHat", {24, 2, 68, 29}},
+        {"Thimble", {22, -10, 70, 28, 2.8}},    {"TrafficCone", {32, 2, 60, 28}},
+        {"Vampire", {12, 4, 80, 32}},           {"ToadyHat", {24, 2, 68, 28}},
+        {"Sombrero", {4, 8, 88, 30}},           {"SpaceHelmet", {5, 2, 87, 78, 0.95}},
+        {"WizardHat", {22, 2, 70, 30}},         {"8bitHat", {18, 3, 74, 28}},
+        {"Cowboy", {10, 3, 82, 28, 1.2}},       {"PoolFloat", {10, 4, 82, 34}},
+        {"ChefHat", {24, 2, 68, 30}},           {"Hamburger", {24, 2, 68, 28}},
+        {"HorseArmor", {12, 3, 80, 32}},        {"Devil", {16, 3, 76, 24}},
+        {"Rocket", {8, 4, 84, 44}},             {"Halo", {28, 2, 64, 10}},
+        {"3DGlasses", {14, 32, 78, 46}},  {"Bow", {50, 4, 74, 18}},
+        {"Bandage", {14, 12, 78, 30}},          {"LadyBug", {36, 2, 58, 22, 1.2}},
+        {"Beanie", {18, 2, 74, 28}},            {"MinersHelm", {16, 3, 76, 30}},
+        {"Pirate", {8, 3, 84, 28, 1.15}},       {"FlowerPot", {32, 2, 60, 28}},
+        {"RiceHat", {8, 3, 84, 28}},            {"Pumpkin", {22, 2, 70, 34}},
+        {"WitchHat", {16, 2, 76, 30}},          {"Crown", {22, 2, 70, 22, 1.5}},
+        {"RobotHead", {12, 2, 80, 40}},         {"Microwave", {10, 2, 82, 40, 1.3}},
+        {"CatEars", {14, 3, 78, 24}},
+    };
+    return t;
+}
+
+}  // namespace
+
 void addHatPainters(PainterTable& t) {
     t["hat"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
-        auto it = hats().find(argStr(a, "hat"));
-        if (it == hats().end()) throw std::runtime_error("no hat drawing named \"" + argStr(a, "hat") + "\"");
+        const std::string name = argStr(a, "hat");
+        auto it = hats().find(name);
+        auto seat = seats().find(name);
+        if (it == hats().end() || seat == seats().end())
+            throw std::runtime_error("no hat drawing named \"" + name + "\"");
+        // Measure the drawing, then scale it to its seat (keeping its shape),
+        // centred across and resting on the seat's lower edge.
+        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* m = cairo_create(rec);
+        it->second(m);
+        cairo_destroy(m);
+        double ix, iy, iw, ih;
+        cairo_recording_surface_ink_extents(rec, &ix, &iy, &iw, &ih);
+        cairo_surface_destroy(rec);
+        const Seat& st = seat->second;
+        auto toSquare = [&](double q) { return C + (q - C) / st.onBrain; };
+        const double x0 = toSquare(st.x0), y0 = toSquare(st.y0), x1 = toSquare(st.x1), y1 = toSquare(st.y1);
+        const double k = std::min((x1 - x0) / iw, (y1 - y0) / ih);
         cairo_scale(cr, w / 92.0, h / 92.0);
+        cairo_translate(cr, (x0 + x1) / 2 - k * (ix + iw / 2), y1 - k * (iy + ih));
+        cairo_scale(cr, k, k);
         it->second(cr);
     };
 }

@@ -253,7 +253,32 @@ void worldPanel(cairo_t* cr, double w, double h, const std::string& world) {
 void addUiPainters(PainterTable& t) {
     t["button"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
         std::string style = argStr(a, "style");
-        button(cr, w, h, argStr(a, "text"), styleColor(style), style == "back");
+        const std::string mark = argStr(a, "mark");
+        button(cr, w, h, mark.empty() ? argStr(a, "text") : "", styleColor(style), style == "back");
+        // A tick or a cross in place of words: the notification's one button
+        // serves both as Yes and as the only button of a notice (an OK).
+        const double cx = w / 2, cy = h / 2 - 1.5, r = h * 0.24;
+        if (mark == "tick") {
+            cairo_move_to(cr, cx - r * 1.1, cy);
+            cairo_line_to(cr, cx - r * 0.3, cy + r * 0.8);
+            cairo_line_to(cr, cx + r * 1.2, cy - r * 0.9);
+        } else if (mark == "cross") {
+            cairo_move_to(cr, cx - r * 0.85, cy - r * 0.85);
+            cairo_line_to(cr, cx + r * 0.85, cy + r * 0.85);
+            cairo_move_to(cr, cx + r * 0.85, cy - r * 0.85);
+            cairo_line_to(cr, cx - r * 0.85, cy + r * 0.85);
+        }
+        if (!mark.empty()) {
+            cairo_save(cr);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_path_t* path = cairo_copy_path(cr);
+            stroke(cr, h * 0.2, kInk);
+            cairo_append_path(cr, path);
+            cairo_path_destroy(path);
+            stroke(cr, h * 0.12, hex(0xffffff));
+            cairo_restore(cr);
+        }
     };
     t["banner"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
         polygon(cr, {2, 8, w - 2, 8, w - 14, h / 2 + 2, w - 2, h - 6, 2, h - 6, 14, h / 2 + 2});
@@ -361,13 +386,17 @@ void addUiPainters(PainterTable& t) {
         drawText(cr, argStr(a, "text"), w / 2, h / 2, w * 0.7, h * 0.85, st);
     };
     t["hordeNotice"] = [](cairo_t* cr, double w, double h, const nlohmann::json&) {
+        // The notice lays the horde's size in big digits across the panel's
+        // middle and lower part (from 0.4 to 0.85 of its height), so the word
+        // stands in the top band and a row of little heads in the bottom one.
         roundedRect(cr, 4, 4, w - 8, h - 8, 16);
         shaded(cr, hex(0x4a2a2a), 2, 10);
-        zombieHead(cr, ZombieKind::Normal, w / 2, h * 0.38, 30, -1, 1);
         TextStyle st;
         st.fill = hex(0xff5a4a);
         st.outlineWidth = 3;
-        drawText(cr, "HORDE!", w / 2, h * 0.78, w - 30, 34, st);
+        drawText(cr, "HORDE!", w / 2, h * 0.19, w - 30, 34, st);
+        for (int i = -2; i <= 2; ++i)
+            zombieHead(cr, ZombieKind::Normal, w / 2 + i * 26, h * 0.91, 8, i < 0 ? 1 : -1, 1);
     };
     t["toadyArm"] = [](cairo_t* cr, double w, double h, const nlohmann::json&) {
         // Toady's arm pointing up at the Lab button.

@@ -1,0 +1,261 @@
+#include "tools/levels/levelShapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+
+namespace levels {
+
+bool overlaps(const Box& a, const Box& b, double margin) {
+    return a.x0 - margin < b.x1 && b.x0 < a.x1 + margin && a.y0 - margin < b.y1 && b.y0 < a.y1 + margin;
+}
+
+double distanceTo(const Box& b, double x, double y) {
+    const double nx = std::clamp(x, b.x0, b.x1);
+    const double ny = std::clamp(y, b.y0, b.y1);
+    return std::hypot(nx - x, ny - y);
+}
+
+bool extentOf(const std::string& type, const std::string& orientation, Extent& out) {
+    // Two bodies each: lying left to right ("h"), standing up and down.
+    static const std::map<std::string, std::pair<Extent, Extent>> turned = {
+        {"woodBarricade", {{106, 64}, {40, 126}}},   {"concreteBarricade", {{122, 58}, {42, 174}}},
+        {"logBarricade", {{136, 78}, {114, 178}}},   {"iceBarricade", {{136, 80}, {114, 178}}},
+        {"railing", {{136, 60}, {40, 178}}},         {"woodPlanks", {{134, 54}, {94, 138}}},
+        // The barrier's spark lies left to right unless "h" turns it upright.
+        {"electroBarrier", {{36, 72}, {72, 36}}},
+    };
+    static const std::map<std::string, Extent> fixed = {
+        {"bumper", {150, 150}},       {"trashCan", {80, 80}},  {"trafficCone", {80, 80}}, {"chemBarrel", {80, 80}},
+        {"electroCoil", {74, 118}},   {"lampPost", {80, 206}}, {"crate", {78, 96}},       {"forklift", {142, 172}},
+        {"iceCreamGallon", {80, 72}}, {"iceCreamCone", {170, 208}}, {"iceCube", {78, 92}}, {"snowZombie", {100, 146}},
+        {"testTube", {56, 176}},      {"beaker", {70, 114}},
+    };
+    if (auto it = turned.find(type); it != turned.end()) {
+        out = orientation == "h" ? it->second.first : it->second.second;
+        return true;
+    }
+    if (auto it = fixed.find(type); it != fixed.end()) {
+        out = it->second;
+        return true;
+    }
+    return false;
+}
+
+Box sawBox(double rotation, double x, double y) {
+    // The blade's polygon spans -25..28.75 across and -55.5..55.5 along its
+    // mounted edge (world units), turned clockwise by its rotation.
+    constexpr double back = 57.5, point = 50, half = 111;
+    switch (static_cast<int>(std::lround(rotation)) % 360) {
+    case 90: return {x - half, y - point, x + half, y + back};
+    case 180: return {x - back, y - half, x + point, y + half};
+    case 270: return {x - half, y - back, x + half, y + point};
+    default: return {x - point, y - half, x + back, y + half};
+    }
+}
+
+Box spawnerBox(double x, double y, bool indestructible, bool flipped) {
+    if (!indestructible) return {x - 99, y - 73, x + 99, y + 73};
+    // A sturdy spawner's goo sits to the side away from where its zombies appear.
+    const double dx = flipped ? 19.5 : -19.5;
+    return {x + dx - 107.5, y - 73, x + dx + 107.5, y + 73};
+}
+
+std::vector<Box> solidBoxes(const nlohmann::json& a, bool swept) {
+    const std::string type = a.value("type", "");
+    if (type == "saw") {
+        std::vector<Box> out;
+        const double r = a.value("rotation", 0.0);
+        for (const auto& p : a.value("path", nlohmann::json::array()))
+            out.push_back(sawBox(r, p.value("x", 0.0), p.value("y", 0.0)));
+        if (swept && out.size() > 1) {
+            Box all = out[0];
+            for (const Box& b : out) all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+            return {all};
+        }
+        return out;
+    }
+    if (!a.contains("x") || !a.contains("y")) return {};
+    const double x = a["x"].get<double>(), y = a["y"].get<double>();
+    if (type == "spawner") return {spawnerBox(x, y, a.value("indestructible", false), a.value("flipped", false))};
+    Extent e;
+    if (!extentOf(type, a.value("orientation", type == "electroBarrier" || type == "electroCoil" ? "v" : "h"), e)) return {};
+    return {{x + e.dx - e.w / 2, y - e.h / 2, x + e.dx + e.w / 2, y + e.h / 2}};
+}
+
+bool isBreakable(const std::string& type) {
+    static const std::set<std::string> kinds = {"beaker", "chemBarrel", "crate", "forklift", "iceCreamCone",
+                                                "iceCreamGallon", "iceCube", "snowZombie", "testTube", "trafficCone",
+                                                "trashCan", "woodBarricade", "woodPlanks"};
+    return kinds.count(type) > 0;
+}
+
+Reach::Reach(const nlohmann::json& r) {
+    const double w = r["dimensions"]["w"].get<double>(), h = r["dimensions"]["h"].get<double>();
+    cols_ = static_cast<int>(std::ceil(w / kCell));
+    rows_ = static_cast<int>(std::ceil(h / kCell));
+    std::vector<char> blocked(static_cast<size_t>(cols_) * rows_, 0);
+    for (const auto& a : r["actors"])
+        for (const Box& b : solidBoxes(a, true)) {
+            // Every cell whose centre lies within the brain's radius of the box.
+            const int c0 = std::max(0, static_cast<int>((b.x0 - kBrainRadius) / kCell));
+            const int c1 = std::min(cols_ - 1, static_cast<int>((b.x1 + kBrainRadius) / kCell));
+            const int r0 = std::max(0, static_cast<int>((b.y0 - kBrainRadius) / kCell));
+            const int r1 = std::min(rows_ - 1, static_cast<int>((b.y1 + kBrainRadius) / kCell));
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col)
+                    if (distanceTo(b, (col + 0.5) * kCell, (row + 0.5) * kCell) < kBrainRadius) blocked[row * cols_ + col] = 1;
+        }
+    reached_.assign(blocked.size(), 0);
+    const int sc = std::clamp(static_cast<int>(r["playerSpawn"]["x"].get<double>() / kCell), 0, cols_ - 1);
+    const int sr = std::clamp(static_cast<int>(r["playerSpawn"]["y"].get<double>() / kCell), 0, rows_ - 1);
+    if (blocked[sr * cols_ + sc]) return;
+    std::deque<int> todo{sr * cols_ + sc};
+    reached_[todo.front()] = 1;
+    while (!todo.empty()) {
+        const int i = todo.front();
+        todo.pop_front();
+        const int row = i / cols_, col = i % cols_;
+        const int next[4][2] = {{row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= rows_ || n[1] >= cols_) continue;
+            const int j = n[0] * cols_ + n[1];
+            if (blocked[j] || reached_[j]) continue;
+            reached_[j] = 1;
+            todo.push_back(j);
+        }
+    }
+}
+
+bool Reach::near(double x, double y, double gap) const {
+    const int c0 = std::max(0, static_cast<int>((x - gap) / kCell)), c1 = std::min(cols_ - 1, static_cast<int>((x + gap) / kCell));
+    const int r0 = std::max(0, static_cast<int>((y - gap) / kCell)), r1 = std::min(rows_ - 1, static_cast<int>((y + gap) / kCell));
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col)
+            if (reached_[row * cols_ + col] && std::hypot((col + 0.5) * kCell - x, (row + 0.5) * kCell - y) <= gap) return true;
+    return false;
+}
+
+bool Reach::touches(const Box& b) const {
+    const double g = kBrainRadius + kCell * 1.5;
+    const int c0 = std::max(0, static_cast<int>((b.x0 - g) / kCell)), c1 = std::min(cols_ - 1, static_cast<int>((b.x1 + g) / kCell));
+    const int r0 = std::max(0, static_cast<int>((b.y0 - g) / kCell)), r1 = std::min(rows_ - 1, static_cast<int>((b.y1 + g) / kCell));
+    for (int row = r0; row <= r1; ++row)
+        for (int col = c0; col <= c1; ++col)
+            if (reached_[row * cols_ + col] && distanceTo(b, (col + 0.5) * kCell, (row + 0.5) * kCell) <= g) return true;
+    return false;
+}
+
+} // namespace levels
+
+namespace levels {
+
+int rotationTowards(int edge) {
+    static const int r[4] = {180, 0, 270, 90};
+    return edge >= 0 && edge < 4 ? r[edge] : -1;
+}
+
+int sawEdge(const nlohmann::json& saw, double w, double h) {
+    for (const Box& b : solidBoxes(saw)) {
+        if (b.x0 <= 0) return 0;
+        if (b.x1 >= w) return 1;
+        if (b.y0 <= 0) return 2;
+        if (b.y1 >= h) return 3;
+    }
+    return -1;
+}
+
+std::vector<std::string> placementFaults(const nlohmann::json& r, const std::string& name) {
+    std::vector<std::string> out;
+    auto fault = [&](const std::string& what) { out.push_back(name + ": " + what); };
+    auto at = [](double x, double y) { return " at " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)); };
+    const double W = r["dimensions"]["w"].get<double>(), H = r["dimensions"]["h"].get<double>();
+    if (r["dimensions"]["x"] != 0 || r["dimensions"]["y"] != 0) fault("dimensions do not start at 0, 0");
+    if (!r["walls"].empty()) fault("walls are not empty");
+    auto inside = [&](double x, double y, double m) { return x >= m && y >= m && x <= W - m && y <= H - m; };
+
+    // Every solid body, with the entry it belongs to.
+    struct Solid {
+        Box box;
+        size_t entry;
+    };
+    std::vector<Solid> solids;
+    const auto& actors = r["actors"];
+    for (size_t i = 0; i < actors.size(); ++i) {
+        const auto& a = actors[i];
+        const std::string type = a.value("type", "");
+        const std::string what = "actor " + std::to_string(i) + " " + type;
+        if (a.contains("x") && !inside(a["x"].get<double>(), a["y"].get<double>(), 0))
+            fault(what + at(a["x"].get<double>(), a["y"].get<double>()) + " lies outside the rectangle");
+        for (const Box& b : solidBoxes(a, true)) {
+            if (b.x0 < -kMaxStraddle || b.y0 < -kMaxStraddle || b.x1 > W + kMaxStraddle || b.y1 > H + kMaxStraddle)
+                fault(what + at(b.cx(), b.cy()) + " sticks out of the rectangle by more than " + std::to_string(int(kMaxStraddle)));
+            solids.push_back({b, i});
+        }
+    }
+    for (size_t i = 0; i < solids.size(); ++i)
+        for (size_t j = i + 1; j < solids.size(); ++j)
+            if (solids[i].entry != solids[j].entry && overlaps(solids[i].box, solids[j].box))
+                fault("actor " + std::to_string(solids[i].entry) + " " + actors[solids[i].entry].value("type", "") + " overlaps actor " +
+                      std::to_string(solids[j].entry) + " " + actors[solids[j].entry].value("type", "") + at(solids[j].box.cx(), solids[j].box.cy()));
+    auto clearOf = [&](double x, double y, double radius, size_t except) -> const nlohmann::json* {
+        for (const Solid& s : solids)
+            if (s.entry != except && distanceTo(s.box, x, y) < radius) return &actors[s.entry];
+        return nullptr;
+    };
+
+    const double sx = r["playerSpawn"]["x"].get<double>(), sy = r["playerSpawn"]["y"].get<double>();
+    if (!inside(sx, sy, kBrainRadius)) fault("spawn" + at(sx, sy) + " is not inside the rectangle");
+    if (auto* hit = clearOf(sx, sy, kBrainRadius, actors.size())) fault("spawn" + at(sx, sy) + " overlaps " + hit->value("type", ""));
+
+    const Reach reach(r);
+    for (size_t i = 0; i < actors.size(); ++i) {
+        const auto& a = actors[i];
+        const std::string type = a.value("type", "");
+        const std::string what = "actor " + std::to_string(i) + " " + type;
+        if (type == "spawner") {
+            const double x = a["x"].get<double>(), y = a["y"].get<double>();
+            const bool flipped = a.value("flipped", false);
+            const double rx = x + (flipped ? kReleaseOffset : -kReleaseOffset);
+            if (!inside(rx, y, kZombieRadius)) fault(what + at(x, y) + " releases outside the rectangle");
+            if (auto* hit = clearOf(rx, y, kZombieRadius, i)) fault(what + at(x, y) + " releases into " + hit->value("type", ""));
+            if (x <= 100 && !flipped) fault(what + at(x, y) + " is within 100 of the left edge and not flipped");
+            if (!a.value("indestructible", false) && !reach.touches(solidBoxes(a)[0])) fault(what + at(x, y) + " is out of the brain's reach");
+        }
+        if (isBreakable(type) && !reach.touches(solidBoxes(a)[0]))
+            fault(what + at(a["x"].get<double>(), a["y"].get<double>()) + " is out of the brain's reach");
+        if (type == "saw") {
+            const auto& path = a["path"];
+            if (path.empty() || path.size() > 2) fault(what + " has " + std::to_string(path.size()) + " path points");
+            const int edge = sawEdge(a, W, H);
+            if (edge >= 0 && a.value("rotation", -1) != rotationTowards(edge))
+                fault(what + at(path[0]["x"].get<double>(), path[0]["y"].get<double>()) + " on an edge is not turned towards it");
+            if (path.size() == 2) {
+                // The space the blade pushes the brain into stays open.
+                Box band = solidBoxes(a, true)[0];
+                switch (a.value("rotation", 0)) {
+                case 0: band = {band.x0 - kPassage, band.y0, band.x0, band.y1}; break;
+                case 90: band = {band.x0, band.y0 - kPassage, band.x1, band.y0}; break;
+                case 180: band = {band.x1, band.y0, band.x1 + kPassage, band.y1}; break;
+                default: band = {band.x0, band.y1, band.x1, band.y1 + kPassage}; break;
+                }
+                for (const Solid& s : solids)
+                    if (s.entry != i && overlaps(band, s.box))
+                        fault(what + at(band.cx(), band.cy()) + " could pin the brain against " + actors[s.entry].value("type", ""));
+            }
+        }
+    }
+    const auto& zs = r["zombies"];
+    for (size_t i = 0; i < zs.size(); ++i) {
+        const double x = zs[i]["x"].get<double>(), y = zs[i]["y"].get<double>();
+        const std::string what = "zombie " + std::to_string(i) + " " + zs[i].value("type", "") + at(x, y);
+        if (!inside(x, y, kZombieRadius)) fault(what + " is not inside the rectangle");
+        if (auto* hit = clearOf(x, y, kZombieRadius, actors.size())) fault(what + " stands in " + hit->value("type", ""));
+        else if (!reach.near(x, y, kBrainRadius + kZombieRadius)) fault(what + " is out of the brain's reach");
+    }
+    return out;
+}
+
+} // namespace levels
