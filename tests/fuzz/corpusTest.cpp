@@ -23,9 +23,8 @@ struct Input {
     fs::path file;
 };
 
-// gtest names each test by its input; without this it would dump the bytes
-// of the record, padding and all.
-void PrintTo(const Input& input, std::ostream* out) { *out << input.target->name << " " << input.file.string(); }
+// Without it gtest prints the struct's bytes, padding and all.
+void PrintTo(const Input& input, std::ostream* os) { *os << input.target->name << ": " << input.file.string(); }
 
 std::vector<Input> keptInputs() {
     std::vector<Input> inputs;
