@@ -36,6 +36,7 @@ endfunction()
 # One GoogleTest executable from every .cpp in the current folder; each test
 # case becomes its own ctest entry. They run in their own folder: the harness
 # finds the baked assets from the executable's place, never the working one.
+# Windows a test opens use SDL's dummy video driver (sound is OpenAL's, not SDL's).
 #   cranidoo_test_folder(NAME engine_display_tests LINKS engine_core)
 function(cranidoo_test_folder)
   cmake_parse_arguments(A "" "NAME" "LINKS" ${ARGN})
@@ -50,7 +51,7 @@ function(cranidoo_test_folder)
     CRANIDOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   cranidoo_flags(${A_NAME})
   gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=dummy)
 endfunction()
 
 # Adds every immediate sub-folder that has a CMakeLists.txt, so that a new

@@ -513,6 +513,10 @@ int runMemory(const Options& o) {
         std::fflush(stdout);
         return rss;
     };
+    SDL_RendererInfo info{};
+    const bool hasInfo = g.rt->hasRenderer() && SDL_GetRendererInfo(g.rt->renderer().sdl(), &info) == 0;
+    std::printf("video driver %s, renderer %s\n\n", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none",
+                hasInfo && info.name ? info.name : "none");
     std::printf("| where | resident MB | peak resident MB | textures MB (the game's log) |\n|---|---|---|---|\n");
     g.launchToTitle();
     for (int i = 0; i < 30; ++i) g.rt->step();

@@ -11,6 +11,14 @@ namespace eng::audio {
 
 namespace {
 Mixer* gCurrent = nullptr;
+// Every mixer alive, oldest first. Mixers need not go in the order they came
+// (the game makes one of its own when it finds none, which can outlive one
+// made after it), so the current one falls back to the newest still alive,
+// never to one already gone.
+std::vector<Mixer*>& liveMixers() {
+    static std::vector<Mixer*> live;
+    return live;
+}
 // Frame times are sums of 33.333... ms; a limit of 300 ms must be met after
 // nine of them despite rounding.
 constexpr double kTimeSlackMs = 1e-6;
@@ -37,7 +45,7 @@ Mixer::Mixer(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
 }
 
 void Mixer::init() {
-    previous_ = gCurrent;
+    liveMixers().push_back(this);
     gCurrent = this;
     now_ = link::runtimeMillis();
     frameHook_ = link::hookFrame([this] { update(link::runtimeMillis()); });
@@ -47,7 +55,9 @@ Mixer::~Mixer() {
     link::unhookFrame(frameHook_);
     for (int ch = 1; ch <= kChannels; ++ch)
         if (channels_[ch].play.source) backend_->stop(ch);
-    if (gCurrent == this) gCurrent = previous_;
+    auto& live = liveMixers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (gCurrent == this) gCurrent = live.empty() ? nullptr : live.back();
 }
 
 // --- Loading ---------------------------------------------------------------

@@ -69,7 +69,8 @@ public:
     /// Becomes the current mixer.
     explicit Mixer(std::unique_ptr<Backend> backend);
     /// Stops everything without running callbacks (their owners may be gone)
-    /// and restores the previous current mixer.
+    /// and, if it was the current mixer, makes the newest mixer still alive
+    /// current (none when it was the last).
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
@@ -182,7 +183,6 @@ private:
     float master_ = 1.0f;
     double now_ = 0.0;
     std::vector<int> ended_;  // scratch for the backend's reports
-    Mixer* previous_ = nullptr;
     link::FrameHook frameHook_;
 };
 

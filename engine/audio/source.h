@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/liveCount.h"
+
 namespace eng::audio {
 
 /// Something a channel can play: a whole decoded sound or an open stream.
@@ -36,6 +38,9 @@ public:
     /// True once the mixer disposed of it; a disposed source plays nothing.
     bool disposed() const { return disposed_; }
 
+    /// Sounds and streams alive in the program, disposed ones still held included.
+    static long liveCount() { return LiveCount<Source>::live(); }
+
 protected:
     Source(std::string path, int sampleRate, int channels, int64_t frames)
         : path_(std::move(path)), sampleRate_(sampleRate), channels_(channels), frames_(frames) {}
@@ -47,6 +52,9 @@ protected:
     bool disposed_ = false;
 
     friend class Mixer;
+
+private:
+    LiveCount<Source> live_;
 };
 
 using SourcePtr = std::shared_ptr<Source>;

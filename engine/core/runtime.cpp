@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +116,10 @@ void Runtime::runHooks(std::vector<Hook>& hooks) {
         fn();
     }
     std::erase_if(hooks, [](const Hook& h) { return !h.alive; });
+}
+
+size_t Runtime::liveHooks(const std::vector<Hook>& hooks) {
+    return static_cast<size_t>(std::count_if(hooks.begin(), hooks.end(), [](const Hook& h) { return h.alive; }));
 }
 
 void Runtime::run() {

@@ -86,6 +86,12 @@ public:
     void removeMemoryWarning(int id);
     void raiseMemoryWarning();
 
+    /// How many frame listeners, step hooks and memory-warning handlers are
+    /// installed now (leak checks: none should pile up over a long run).
+    size_t frameListenerCount() const { return liveHooks(frameListeners_); }
+    size_t stepHookCount() const { return liveHooks(physicsHooks_) + liveHooks(afterPhysicsHooks_); }
+    size_t memoryHandlerCount() const { return liveHooks(memoryHandlers_); }
+
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
     Console& console() { return console_; }
@@ -130,6 +136,7 @@ private:
     void pollEvents();
     void advanceSprites();
     static void runHooks(std::vector<Hook>& hooks);
+    static size_t liveHooks(const std::vector<Hook>& hooks);
 
     RuntimeConfig config_;
     Runtime* previous_ = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/liveCount.h"
 #include "engine/display/bodyLink.h"
 #include "engine/display/types.h"
 #include "engine/input/touch.h"
@@ -132,6 +133,8 @@ public:
     virtual void draw(Renderer& r, const Affine& world, float alpha) const;
     /// Effective visibility for hits: visible with some alpha, or hit-testable.
     bool hitEligible() const { return isHitTestable || (visible_ && alpha_ > 0); }
+    /// Display objects alive in the program, removed ones still held included.
+    static long liveCount() { return LiveCount<DisplayObject>::live(); }
 
 protected:
     /// Subclasses release their own resources here (called once, on removal).
@@ -169,6 +172,7 @@ private:
     std::weak_ptr<Group> parent_;
     std::vector<Listener> listeners_;
     std::unique_ptr<BodyLink> bodyLink_;
+    LiveCount<DisplayObject> live_;
 };
 
 using ObjectPtr = std::shared_ptr<DisplayObject>;

@@ -30,6 +30,15 @@ void collectHits(const ObjectPtr& obj, const Affine& parent, double x, double y,
     if (obj->hitLocal(lx, ly)) out.push_back(obj);
 }
 
+void collectListening(const ObjectPtr& obj, std::vector<ObjectPtr>& out) {
+    if (!obj->hitEligible()) return;
+    if (obj->isGroup()) {
+        const auto& kids = static_cast<const Group*>(obj.get())->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectListening(*it, out);
+    }
+    if (obj->hasTouchListener() || obj->hasTapListener()) out.push_back(obj);
+}
+
 } // namespace
 
 void InputRouter::injectTouch(TouchPhase phase, double x, double y) {
@@ -91,6 +100,12 @@ void InputRouter::removeGlobalTouchListener(int id) {
 std::vector<ObjectPtr> InputRouter::hitList(double x, double y) const {
     std::vector<ObjectPtr> out;
     if (hasRuntime()) collectHits(rt().stage(), Affine{}, x, y, out);
+    return out;
+}
+
+std::vector<ObjectPtr> InputRouter::listeningObjects() const {
+    std::vector<ObjectPtr> out;
+    if (hasRuntime()) collectListening(rt().stage(), out);
     return out;
 }
 

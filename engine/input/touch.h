@@ -71,6 +71,7 @@ public:
     /// Listener for touches no object handled; returns an id.
     int addGlobalTouchListener(std::function<bool(TouchEvent&)> fn);
     void removeGlobalTouchListener(int id);
+    size_t globalListenerCount() const { return global_.size(); }
 
     /// Runtime internal: delivers the queued events.
     void processQueued(double nowMillis);
@@ -78,6 +79,11 @@ public:
     /// The objects under a content point, topmost first (groups after their
     /// children), that take hits.
     std::vector<std::shared_ptr<DisplayObject>> hitList(double x, double y) const;
+    /// Every object on the stage that listens for touches or taps and could
+    /// take a hit now (it and its groups hit-eligible), topmost first. Where
+    /// on it a finger lands, and whether something above covers it, is for
+    /// hitList to say. For drivers of the real screens, such as test players.
+    std::vector<std::shared_ptr<DisplayObject>> listeningObjects() const;
 
 private:
     enum class RawKind { Touch, FocusLost, Key };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/liveCount.h"
 #include "engine/physics/physicsTypes.h"
 
 class b2Body;
@@ -52,7 +53,8 @@ public:
     double mass() const;
     bool isBullet() const;
     void setBullet(bool on);
-    /// Moved by placing, not swept: bullets skip it (BodyDef::placed).
+    /// Moved by placing, not by velocity: its resting contacts skip the
+    /// time-of-impact pass (BodyDef::placed).
     bool isPlaced() const { return placed_; }
     bool isFixedRotation() const;
     void setFixedRotation(bool on);
@@ -70,6 +72,9 @@ public:
     /// For the world and joints of this module.
     b2Body* b2() const { return b2_; }
 
+    /// Bodies alive in the program, in every world.
+    static long liveCount() { return LiveCount<Body>::live(); }
+
 private:
     friend class World;
     friend class ObjectLink;
@@ -83,6 +88,7 @@ private:
     b2Body* b2_;
     uint64_t id_;
     bool placed_ = false;
+    LiveCount<Body> live_;
 };
 
 /// The body an object carries now, or null.

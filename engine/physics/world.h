@@ -51,6 +51,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/liveCount.h"
 #include "engine/physics/body.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physicsTypes.h"
@@ -125,6 +126,8 @@ public:
     void step();
 
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    /// Worlds alive in the program.
+    static long liveCount() { return LiveCount<World>::live(); }
 
     // --- for the module's own classes ----------------------------------------
     b2World& b2() { return *b2_; }
@@ -156,6 +159,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Runtime* runtime_ = nullptr;
     int hookId_ = 0;
+    LiveCount<World> live_;
 };
 
 } // namespace eng::physics

@@ -158,9 +158,43 @@ inline bool walksOneRow(const Walk& w, int n) {
     return (uEnd >> kFrac) - (w.u >> kFrac) == last && (vEnd >> kFrac) == (w.v >> kFrac);
 }
 
+#if defined(__SSE2__)
+/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255).
+inline __m128i div255Lanes(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+/// Each pixel's alpha in all four of its 16-bit lanes (two pixels).
+inline __m128i alphaLanes(__m128i lanes) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF); }
+
+/// Two pixels in 16-bit lanes (b, g, r, a each) premultiplied: colour times
+/// alpha, alpha kept.
+inline __m128i premultipliedLanes(__m128i lanes) {
+    __m128i alpha = alphaLanes(lanes);
+    // Alpha's own lane is multiplied by 255, which div255Lanes undoes.
+    alpha = _mm_or_si128(_mm_and_si128(alpha, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                         _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    return div255Lanes(_mm_mullo_epi16(lanes, alpha));
+}
+
+/// Two texels (the low 64 bits) premultiplied, as eight 16-bit lanes.
+inline __m128i premultiplied(__m128i texels) {
+    return premultipliedLanes(_mm_unpacklo_epi8(texels, _mm_setzero_si128()));
+}
+
+/// "Over" for two straight-alpha texels onto two pixels, in 16-bit lanes.
+inline __m128i overLanes(__m128i dst, __m128i texels) {
+    const __m128i s = premultipliedLanes(texels);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(texels));
+    return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(dst, inv)));
+}
+
+#endif
+
 /// An untinted, fully opaque-tinted normal span over neighbouring texels:
-/// runs of solid texels are copied whole; only see-through ones are blended.
-/// Gives exactly what drawSpan gives for the same walk.
+/// runs of solid texels are copied whole; only see-through ones are blended
+/// (to within one level of what drawSpan gives for the same walk).
 inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
     while (i < n) {
@@ -171,6 +205,19 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
             i = j;
             continue;
         }
+#if defined(__SSE2__)
+        // A run of see-through texels, four at a time.
+        if (i + 4 <= n) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i lo = overLanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
+            const __m128i hi = overLanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+            i += 4;
+            continue;
+        }
+#endif
         const uint32_t t = src[i];
         if (t >> 24) dst[i] = over(dst[i], t);
         ++i;
@@ -226,23 +273,6 @@ inline void blendPremul(uint32_t& d, const Premul& s) {
 /// quad's own. Tint factors come as tint + 1 with the tint's alpha folded in;
 /// `White` says the tint's colour is white, so all four channels scale alike.
 #if defined(__SSE2__)
-/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255).
-inline __m128i div255Lanes(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-/// Two texels (b, g, r, a bytes each) as eight 16-bit lanes, premultiplied:
-/// colour times alpha, alpha kept.
-inline __m128i premultiplied(__m128i texels) {
-    const __m128i lanes = _mm_unpacklo_epi8(texels, _mm_setzero_si128());
-    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
-    // Alpha's own lane is multiplied by 255, which div255Lanes undoes.
-    alpha = _mm_or_si128(_mm_and_si128(alpha, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
-                         _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
-    return div255Lanes(_mm_mullo_epi16(lanes, alpha));
-}
-
 /// The normal-blend bilinear row on SSE2: the same sums as the portable
 /// loop below (premultiplied mix, tint, over), four channels at a time.
 inline void drawSpanBilinearNormal(uint32_t* dst, int n, Walk w, int uMin, int uMax, int vMin, int vMax,
@@ -378,8 +408,22 @@ inline void fillSpan(uint32_t* dst, int n, const Premul& s) {
     }
     if constexpr (Mode == BlendMode::Normal) {
         if (s.a == 0) return;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: d * (255 - a) / 255 + s in 16-bit lanes.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i src = _mm_set_epi16(short(s.a), short(s.r), short(s.g), short(s.b), short(s.a), short(s.r),
+                                          short(s.g), short(s.b));
+        const __m128i inv = _mm_set1_epi16(short(255 - s.a));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i lo = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
+            const __m128i hi = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
         const uint32_t srb = (s.r << 16) | s.b, sag = (s.a << 16) | s.g;
-        for (int i = 0; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
+        for (; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
         return;
     }
     for (int i = 0; i < n; ++i) blendPremul<Mode>(dst[i], s);

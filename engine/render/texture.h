@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/liveCount.h"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -32,9 +34,13 @@ struct Texture {
     /// texture made from them, if any, takes them too.
     void pixelsChanged();
 
+    /// Textures alive in the program: the cache's and those of rendered text.
+    static long liveCount() { return LiveCount<Texture>::live(); }
+
 private:
     SDL_Texture* texture_ = nullptr;
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
+    LiveCount<Texture> live_;
 };
 
 /// Loads image files once. A missing or damaged file logs one clear line

@@ -132,7 +132,7 @@ void CreditsZombie::die() {
     splat->setAlpha(1);
     splat->setScale(1, 1);
     level->tween(splat, {{eng::Property::Alpha, 0}, {eng::Property::XScale, 1.5}, {eng::Property::YScale, 0.7}},
-                 ease(kSplatFadeMs, 0, "outExpo"));
+                 ease(kFigureSplatFadeMs, 0, "outExpo"));
 }
 
 void CreditsZombie::removeCollision() {

@@ -18,7 +18,7 @@ namespace game {
 inline constexpr int kCreditsFigureFrameOffset = 14;
 /// One squash of the dance: the wait before it, and each half.
 inline constexpr double kDanceWaitMs = 100, kDanceHalfMs = 300;
-inline constexpr double kSplatFadeMs = 1500;
+inline constexpr double kFigureSplatFadeMs = 1500;  ///< the fallen figure's splat
 
 class CreditsZombie : public WorldActor, public std::enable_shared_from_this<CreditsZombie> {
 public:

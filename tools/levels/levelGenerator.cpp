@@ -49,6 +49,10 @@ constexpr double kSpawnClear = 200;
 constexpr double kZombieSpawnDistance = 450;
 constexpr double kTenderizerSpawnDistance = 560;
 constexpr double kZombieSpacing = 110;
+/// Half the width of the open lane from a horde spawner to the middle; the
+/// lane is kept free of bodies but needs no passage beside it.
+constexpr double kLaneHalfWidth = 70;
+constexpr int kOpenLane = -100;
 /// Gap between the members of one line or cluster.
 constexpr double kTight = 4;
 constexpr int kTries = 400;
@@ -133,6 +137,10 @@ public:
         if (!withinEdges(b)) return false;
         if (distanceTo(b, spawnX, spawnY) < kSpawnClear) return false;
         for (const Solid& s : solids) {
+            if (s.group == kOpenLane) {
+                if (overlaps(b, s.box)) return false;
+                continue;
+            }
             if (overlaps(b, s.box, kTight - 1)) return false;
             // Things of other groups stand a passage apart, or join.
             if (s.group != group && overlaps(b, s.box, clearance) && gapBetween(b, s.box) >= kJoined) return false;
@@ -187,6 +195,14 @@ public:
             const double rx = x + (flipped ? kReleaseOffset : -kReleaseOffset);
             take({rx - 60, y - 60, rx + 60, y + 60}, g);
             spawnersOut.push_back(a);
+            // In a horde the spawners' zombies come straight for the brain: their way to the
+            // middle stays open, so they do not pile up behind a wall.
+            if (plan.horde()) {
+                for (double t = 0; t <= 1.0001; t += 0.05) {
+                    const double px = rx + t * (spawnX - rx), py = y + t * (spawnY - y);
+                    take({px - kLaneHalfWidth, py - kLaneHalfWidth, px + kLaneHalfWidth, py + kLaneHalfWidth}, kOpenLane);
+                }
+            }
         }
     }
 
@@ -240,6 +256,11 @@ public:
                     if (!withinEdges(b) || distanceTo(b, spawnX, spawnY) < kSpawnClear) continue;
                     bool ok = true, touching = false;
                     for (const Solid& o : solids) {
+                        if (o.group == kOpenLane) {
+                            if (overlaps(b, o.box)) ok = false;
+                            if (!ok) break;
+                            continue;
+                        }
                         if (overlaps(b, o.box, kTight - 1)) ok = false;
                         else if (gapBetween(b, o.box) < 12) touching = true;
                         else if (gapBetween(b, o.box) < passage) ok = false;

@@ -291,3 +291,29 @@ TEST_F(AudioTest, Mp3StreamLoopsBySeekingBackToItsStart) {
 
 }  // namespace
 }  // namespace eng::audio::testing
+
+namespace eng::audio::testing {
+namespace {
+
+// A movie still playing when the runtime goes asks for the current mixer in
+// its teardown; a mixer made and gone out of order must never be handed out.
+TEST(CurrentMixer, IsTheNewestStillAliveWhateverOrderMixersGoIn) {
+    Mixer* const before = currentMixer();
+    auto first = std::make_unique<Mixer>(std::make_unique<VirtualBackend>());
+    auto second = std::make_unique<Mixer>(std::make_unique<VirtualBackend>());
+    EXPECT_EQ(currentMixer(), second.get());
+    first.reset();  // not the current one: nothing changes
+    EXPECT_EQ(currentMixer(), second.get());
+    second.reset();
+    EXPECT_EQ(currentMixer(), before);  // not the first one, which is gone
+
+    auto third = std::make_unique<Mixer>(std::make_unique<VirtualBackend>());
+    auto fourth = std::make_unique<Mixer>(std::make_unique<VirtualBackend>());
+    fourth.reset();
+    EXPECT_EQ(currentMixer(), third.get());
+    third.reset();
+    EXPECT_EQ(currentMixer(), before);
+}
+
+}  // namespace
+}  // namespace eng::audio::testing

@@ -136,6 +136,27 @@ TEST(Input, GroupClipBlocksHitsOutside) {
     EXPECT_EQ(hits, 1);
 }
 
+TEST(Input, ListeningObjectsAreTheOnesThatCouldTakeAHitTopmostFirst) {
+    Harness h;
+    auto g = display::newGroup(nullptr);
+    auto under = display::newRect(g, 100, 100, 50, 50);
+    auto over = display::newRect(g, 300, 300, 50, 50);  // off the window: still listed
+    auto quiet = display::newRect(g, 100, 100, 50, 50);  // listens for nothing
+    auto hidden = display::newGroup(nullptr);
+    auto inHidden = display::newRect(hidden, 10, 10, 5, 5);
+    auto ghost = display::newRect(nullptr, 10, 10, 5, 5);
+    under->addTouchListener([](TouchEvent&) { return true; });
+    over->addTapListener([](TapEvent&) { return true; });
+    g->addTapListener([](TapEvent&) { return true; });
+    inHidden->addTapListener([](TapEvent&) { return true; });
+    ghost->addTapListener([](TapEvent&) { return true; });
+    hidden->setVisible(false);
+    ghost->setAlpha(0);
+    ghost->isHitTestable = true;  // invisible but takes hits
+    EXPECT_EQ(h.runtime().input().listeningObjects(), (std::vector<ObjectPtr>{ghost, over, under, g}));
+    (void)quiet;
+}
+
 TEST(Input, AKeyIsATapOnTheNewestBoundButtonThatIsShowing) {
     Harness h;
     std::vector<std::string> got;

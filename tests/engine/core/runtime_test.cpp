@@ -143,6 +143,27 @@ TEST(Harness, FoldersOfCrashedTestsAreRemovedAndLiveOnesKept) {
     fs::remove_all(live);
 }
 
+TEST(Runtime, HandleCountsFollowWhatIsMadeAndLetGo) {
+    Harness h;
+    Runtime& rt = h.runtime();
+    const long objects = DisplayObject::liveCount();
+    const size_t listeners = rt.frameListenerCount(), hooks = rt.stepHookCount();
+    auto box = display::newRect(nullptr, 10, 10, 5, 5);
+    const int frame = rt.addFrameListener([] {});
+    const int hook = rt.addStepHook(StepPhase::AfterPhysics, [] {});
+    EXPECT_EQ(DisplayObject::liveCount(), objects + 1);
+    EXPECT_EQ(rt.frameListenerCount(), listeners + 1);
+    EXPECT_EQ(rt.stepHookCount(), hooks + 1);
+    rt.removeFrameListener(frame);
+    rt.removeStepHook(hook);
+    EXPECT_EQ(rt.frameListenerCount(), listeners);  // at once, not at the next frame's compaction
+    EXPECT_EQ(rt.stepHookCount(), hooks);
+    box->removeSelf();
+    EXPECT_EQ(DisplayObject::liveCount(), objects + 1);  // removed, but still held
+    box.reset();
+    EXPECT_EQ(DisplayObject::liveCount(), objects);
+}
+
 TEST(Runtime, WindowKeysToggleFullScreenAndEscapeIsQueuedAsAKey) {
     // SDL's dummy video driver (the tests' environment) opens real windows.
     RuntimeConfig cfg;

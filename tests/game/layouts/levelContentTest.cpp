@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/catalogues/hatDB.h"
 #include "tools/levels/levelShapes.h"
 
 namespace {
@@ -242,6 +243,12 @@ TEST(LevelContent, HordeLevelsMatchTheirTable) {
         EXPECT_EQ(l.r.value("hordeTotal", 0), want.total) << "hordeTotal";
         EXPECT_EQ(l.totalMaxSum(), want.total) << "sum of the spawners' totalMax";
         EXPECT_EQ(l.r.value("unlockHats", json::array()), json::array({want.hat})) << "unlockHats";
+        // The hat's own description names the level that unlocks it.
+        if (game::hatDB.size() == 0) game::hatDB.initialize();
+        const game::HatRecord* hat = game::findHat(want.hat);
+        ASSERT_NE(hat, nullptr) << "hat " << want.hat;
+        const std::string unlock = "Unlock by beating Level " + std::to_string(want.level) + " World " + std::to_string(want.world) + ".";
+        EXPECT_NE(hat->desc.find(unlock), std::string::npos) << "hat " << want.hat << " says: " << hat->desc;
         EXPECT_TRUE(l.r["zombies"].empty()) << "placed zombies";
         const auto sp = l.spawners();
         ASSERT_EQ(sp.size(), want.totals.size()) << "spawners";

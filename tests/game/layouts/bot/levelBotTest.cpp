@@ -20,6 +20,7 @@
 #include <deque>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -40,6 +41,7 @@
 #include "game/core/levelScene.h"
 #include "game/core/saveData.h"
 #include "game/enemies/spawner.h"
+#include "game/enemies/zombieBase.h"
 #include "tools/levels/levelShapes.h"
 
 namespace game {
@@ -55,7 +57,7 @@ constexpr int kSettleFrames = 60;
 /// Bounds of the search, whatever the level.
 constexpr int kMaxFlings = 300;
 constexpr int kMaxFrames = 30 * 60 * 6;
-constexpr int kMaxBacktracks = 40;
+constexpr int kMaxBacktracks = 60;
 constexpr int kBacktrackFlings = 3;
 
 class EmptyScene : public eng::Scene {};
@@ -96,7 +98,8 @@ public:
         dist_.assign(blocked_.size(), -1);
         std::deque<int> todo;
         for (auto [x, y] : points) {
-            const int i = cellOf(x, y);
+            // A target against a body stands in a cell the brain's centre cannot take: start from the open floor beside it.
+            const int i = nearestOpen(x, y, 8);
             if (i >= 0 && dist_[i] < 0) {
                 dist_[i] = 0;
                 todo.push_back(i);
@@ -148,12 +151,12 @@ private:
         return row * cols_ + col;
     }
     /// The open cell at a point, or the nearest one around it (the brain may rest against a body).
-    int nearestOpen(double x, double y) const {
+    int nearestOpen(double x, double y, int reach = 4) const {
         const int c = cellOf(std::clamp(x, 0.0, cols_ * kCell - 1), std::clamp(y, 0.0, rows_ * kCell - 1));
         if (c < 0) return -1;
         if (!blocked_[c]) return c;
         const int row = c / cols_, col = c % cols_;
-        for (int r = 1; r <= 4; ++r)
+        for (int r = 1; r <= reach; ++r)
             for (int dr = -r; dr <= r; ++dr)
                 for (int dc = -r; dc <= r; ++dc) {
                     const int rr = row + dr, cc = col + dc;
@@ -172,6 +175,7 @@ private:
 struct Standing {
     bool ended = false, won = false;
     int frame = 0, stars = 0, deaths = 0, spawnerHits = 0;
+    int stunned = 0;  ///< bumper and tenderizer zombies a second hit now kills
     double hp = 0, hpMax = 0;
     double toTarget = 0;  ///< from the brain to the nearest thing still to hit
 };
@@ -291,10 +295,21 @@ public:
         s.hpMax = brain ? brain->hpMax : 0;
         for (const auto& a : worldActors)
             if (auto* sp = dynamic_cast<Spawner*>(a.get()); sp && !sp->indestructible) s.spawnerHits += sp->isBroken || sp->isBreaking ? 3 : 3 - std::max(0, sp->hp);
+        for (const auto& z : zombies)
+            if (auto* b = dynamic_cast<ZombieBase*>(z.get()); b && !b->isDead && !b->dying && b->isStunned) ++s.stunned;
         s.toTarget = 0;
         if (brain && brain->displayObject) {
-            const double d = paths.distance(brain->displayObject->x(), brain->displayObject->y());
-            s.toTarget = d < 0 ? 3000 : d;
+            const double bx = brain->displayObject->x(), by = brain->displayObject->y();
+            double d = paths.distance(bx, by);
+            if (d < 0) {
+                // No way round the bodies from here: straight-line distance, so there is still a way to go.
+                d = 0;
+                double best = std::numeric_limits<double>::max();
+                for (const Target& t : targets())
+                    if (t.rank == wanted() || (wanted() == 1 && t.rank == 2)) best = std::min(best, std::hypot(t.x - bx, t.y - by));
+                if (best < std::numeric_limits<double>::max()) d = 1000 + best;
+            }
+            s.toTarget = d;
         }
         return s;
     }
@@ -311,7 +326,7 @@ double score(const Standing& s) {
         if (s.won && s.stars == 3) return 1e12 - s.frame;
         return s.won ? -1e11 : -1e12;  // a win without the stars is a dead end too
     }
-    return s.stars * 1e7 + s.deaths * 2e4 + s.spawnerHits * 6e3 + s.hp * 300 - s.toTarget * 10;
+    return s.stars * 1e7 + s.deaths * 2e4 + s.stunned * 8e3 + s.spawnerHits * 6e3 + s.hp * 300 - s.toTarget * 10;
 }
 
 /// The standing after a fling and the rest that follows, seen from a copy of the process.
@@ -447,6 +462,13 @@ Result search(int world, int level) {
         play->fling(best);
         play->settle();
         kept.push_back(best);
+        if (std::getenv("CRANIDOO_BOT_TRACE")) {
+            const Standing s = play->standing();
+            std::string left;
+            for (const auto& t : play->targets()) left += " " + std::to_string(t.rank) + "@" + std::to_string(int(t.x)) + "," + std::to_string(int(t.y));
+            std::printf("fling %zu frame %d stars %d deaths %d hp %.0f score %.0f brain %d,%d targets:%s\n", kept.size(), s.frame, s.stars,
+                        s.deaths, s.hp, bestScore, int(brain->displayObject->x()), int(brain->displayObject->y()), left.c_str());
+        }
     }
     r.flings = kept;
     r.end = play->standing();
