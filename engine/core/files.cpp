@@ -95,7 +95,9 @@ std::optional<nlohmann::json> Files::readJson(const std::string& path) const {
     if (!text) return std::nullopt;
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too big for a double ("2e500") is an
+        // out_of_range error of its own.
         print("damaged JSON file \"" + path + "\": " + e.what());
         return std::nullopt;
     }

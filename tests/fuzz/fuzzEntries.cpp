@@ -14,6 +14,7 @@
 #include "engine/audio/recordingBackend.h"
 #include "engine/core/runtime.h"
 #include "engine/display/factories.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
 #include "game/art/artPaths.h"
@@ -76,10 +77,25 @@ public:
             if (entry.path() != layouts_) fs::remove_all(entry.path());
     }
 
+    /// A removed scene lets go of its pictures, so every level input would
+    /// decode them all again (a tenth of a second); held here they stay in
+    /// the texture cache, as they do through one visit of the game.
+    void holdEveryPicture() {
+        if (!pictures_.empty()) return;
+        const fs::path assets = eng::rt().files().resourcePath("");
+        for (const auto& entry : fs::recursive_directory_iterator(assets / "art")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".png" || name.find("@2x") != std::string::npos) continue;
+            const auto [file, scale] = eng::display::chooseImageFile(fs::relative(entry.path(), assets).string());
+            if (auto texture = eng::rt().textures().load(file, scale)) pictures_.push_back(texture);
+        }
+    }
+
 private:
     eng::testing::Harness harness_{1};
     eng::audio::Mixer mixer_;
     std::string layouts_;
+    std::vector<std::shared_ptr<eng::Texture>> pictures_;
 };
 
 Environment* made = nullptr;
@@ -248,6 +264,7 @@ void gotoScene(const std::string& name, const json& params) {
 int levelRecord(const uint8_t* data, size_t size) {
     Environment& env = environment();
     env.freshInput();
+    env.holdEveryPicture();
     const std::string raw = text(data, size);
     const json record = json::parse(raw, nullptr, false);
     if (!record.is_discarded()) {

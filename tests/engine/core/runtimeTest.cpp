@@ -102,9 +102,12 @@ TEST(Runtime, FilesWriteAtomicallyAndReportDamage) {
     EXPECT_EQ((*j)["mulch"], 5);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
-    std::ofstream(f.documentsPath("bad.json")) << "{\"mulch\": ";
-    EXPECT_FALSE(f.readJson(f.documentsPath("bad.json")));
-    EXPECT_TRUE(h.logged("damaged JSON file"));
+    for (const char* damaged : {"{\"mulch\": ", "{\"rate\": 2e500}"}) {
+        std::ofstream(f.documentsPath("bad.json")) << damaged;
+        h.clearLines();
+        EXPECT_FALSE(f.readJson(f.documentsPath("bad.json"))) << damaged;
+        EXPECT_TRUE(h.logged("damaged JSON file")) << damaged;
+    }
     EXPECT_FALSE(f.readJson(f.documentsPath("missing.json")));
     EXPECT_TRUE(h.logged("missing.json"));
     EXPECT_FALSE(f.writeTextAtomic("/proc/nowhere/x.json", "{}"));
