@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include "engine/audio/mixer.h"
+#include "engine/core/files.h"
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
 #include "engine/physics/body.h"
@@ -100,22 +101,16 @@ double mean(const std::vector<double>& v) {
     return v.empty() ? 0 : s / static_cast<double>(v.size());
 }
 
-/// The build folder's "assets", looked for beside this executable and in
-/// the folders above it (the bench lives in <build>/bench/play).
+/// The build folder's "assets" (the bench lives in <build>/bench/play), with
+/// the levels and the art in it, or the bench would time nothing.
 std::string findResources() {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) fail("cannot tell where this program lives (/proc/self/exe)");
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        const fs::path candidate = dir / "assets";
-        if (fs::exists(candidate / "layouts", ec)) {
-            if (!fs::exists(candidate / "art" / "menu" / "loadingBar.png", ec))
-                fail("the art is missing from " + candidate.string() + " (build the art_assets target)");
-            return candidate.string();
-        }
-        if (dir == dir.root_path()) break;
-    }
-    fail("no assets folder found beside or above " + exe.parent_path().string());
+    const std::string found = eng::findAssetsAboveExecutable();
+    if (found.empty()) fail("no assets folder found beside or above " + eng::executableDir());
+    if (!fs::exists(fs::path(found) / "layouts", ec)) fail("the levels are missing from " + found);
+    if (!fs::exists(fs::path(found) / "art" / "menu" / "loadingBar.png", ec))
+        fail("the art is missing from " + found + " (build the art_assets target)");
+    return found;
 }
 
 /// A fresh documents folder, so no player's save is read or written.

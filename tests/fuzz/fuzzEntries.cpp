@@ -28,6 +28,7 @@
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
+#include "tests/game/levelAlone.h"
 
 namespace fuzz {
 
@@ -55,10 +56,7 @@ public:
         bonusDB.initialize();
         savedData = builtInDefaults();
         game::testing::bindGameKinds();
-        registerLevelScene();
-        for (const char* overlay :
-             {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu", "empty"})
-            eng::rt().scenes().registerScene(overlay, [] { return std::make_shared<eng::Scene>(); });
+        game::testing::registerLevelWithStandIns();
         layouts_ = harness_.documentsDir() + "/layouts";
         fs::create_directories(layouts_);
         levelLayoutFolder() = layouts_;

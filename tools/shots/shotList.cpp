@@ -69,6 +69,14 @@ game::MeatGrinder* grinder(Session& s) {
     return dynamic_cast<game::MeatGrinder*>(s.runtime().scenes().getScene(game::kMeatGrinderScene).get());
 }
 
+/// The Lab, entered from the carousel, once its screen is built.
+game::TheLab& openLab(Session& s) {
+    s.go(game::kLabScene, {{"from", "worldSelectMenu"}});
+    if (!s.stepUntil([] { return game::currentLab() && game::currentLab()->screenBuilt(); }, 3000))
+        throw std::runtime_error("the Lab never built its screen");
+    return *game::currentLab();
+}
+
 /// Turns the grinder's crank by its handle, as a finger would, a step of 15
 /// degrees a frame, until `enough` holds or a full turn is done.
 template <class F> void crank(Session& s, game::MeatGrinder& g, F enough) {
@@ -112,11 +120,8 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
     });
     group(sh, "Lab", res, [&](Session& s) {
         s.givePlayedSave();
-        s.go(game::kLabScene, {{"from", "worldSelectMenu"}});
-        if (!s.stepUntil([] { return game::currentLab() && game::currentLab()->screenBuilt(); }, 3000))
-            throw std::runtime_error("the Lab never built its screen");
+        game::TheLab& lab = openLab(s);
         s.stepMillis(600);
-        game::TheLab& lab = *game::currentLab();
         s.tapOn(*lab.hatList().at(3)->background);
         s.stepMillis(600);
         shoot(s, sh, out, "Lab, hats, a row open");
@@ -239,10 +244,7 @@ Sheet hatsSheet(const std::string& res, const std::string& out) {
         }
     });
     group(sh, "hats in the Lab", res, [&](Session& s) {
-        s.go(game::kLabScene, {{"from", "worldSelectMenu"}});
-        if (!s.stepUntil([] { return game::currentLab() && game::currentLab()->screenBuilt(); }, 3000))
-            throw std::runtime_error("the Lab never built its screen");
-        game::TheLab& lab = *game::currentLab();
+        game::TheLab& lab = openLab(s);
         for (const game::HatRecord& hat : game::hatDB.hats) {
             if (hat.sprite == 0) continue;
             lab.swapHatPreview(hat);  // what expanding the hat's row does
@@ -260,11 +262,8 @@ Sheet labListsSheet(const std::string& res, const std::string& out) {
     Sheet sh{"lab-lists", "The Lab's lists, page by page", {}};
     group(sh, "Lab lists", res, [&](Session& s) {
         s.givePlayedSave();
-        s.go(game::kLabScene, {{"from", "worldSelectMenu"}});
-        if (!s.stepUntil([] { return game::currentLab() && game::currentLab()->screenBuilt(); }, 3000))
-            throw std::runtime_error("the Lab never built its screen");
+        game::TheLab& lab = openLab(s);
         s.stepMillis(600);
-        game::TheLab& lab = *game::currentLab();
         auto pages = [&](const std::string& list, size_t rows) {
             const int count = static_cast<int>((rows + 3) / 4);
             for (int page = 1; page <= count; ++page) {

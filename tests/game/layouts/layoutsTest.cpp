@@ -25,6 +25,7 @@
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
+#include "tests/game/levelAlone.h"
 
 namespace game {
 namespace {
@@ -254,9 +255,6 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LayoutRecords, ::testing::ValuesIn(allLevels
 
 // ---------------------------------------------------------------- loading
 
-/// Stand-in for the overlays a level may open.
-class EmptyScene : public eng::Scene {};
-
 /// A world actor that keeps the record it was made from.
 class RecordedActor : public WorldActor {
 public:
@@ -282,14 +280,9 @@ protected:
     void SetUp() override {
         h.runtime().console().capture(true);
         setScreenMetrics();
-        savedData = builtInDefaults();
-        for (int id = 1; id <= 8; ++id)
-            if (int* count = savedData.bonusSlot(id)) *count = 0;
+        testing::newPlayerWithoutBonuses();
         levelLayoutFolder() = kLayouts;
-        registerLevelScene();
-        for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene",
-                              "levelSelectMenu", "empty"})
-            eng::rt().scenes().registerScene(n, [] { return std::make_shared<EmptyScene>(); });
+        testing::registerLevelWithStandIns();
     }
     void TearDown() override {
         eng::rt().scenes().finishTransitions();

@@ -24,6 +24,7 @@
 #include "game/level/hud.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelScene.h"
+#include "tests/game/levelAlone.h"
 #include "tests/game/recordingScenes.h"
 
 namespace game::testing {
@@ -57,13 +58,9 @@ protected:
         opened().clear();
         eng::rt().console().capture(true);
         setScreenMetrics();
-        savedData = builtInDefaults();
-        for (int id = 1; id <= 8; ++id)
-            if (int* c = savedData.bonusSlot(id)) *c = 0;
+        newPlayerWithoutBonuses();
         levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/level/fixtures";
-        registerLevelScene();
-        for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu"})
-            eng::rt().scenes().registerScene(n, [n] { return std::make_shared<RecordingScene>(n); });
+        registerLevelWithStandIns([](const std::string& n) { return std::make_shared<RecordingScene>(n); });
         actorKinds()["crate"] = [](const ActorRecord& r) {
             auto a = std::make_shared<FakeCrate>();
             a->name = "crateController";

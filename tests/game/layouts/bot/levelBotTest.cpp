@@ -42,6 +42,7 @@
 #include "game/level/levelLoader.h"
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
+#include "tests/game/levelAlone.h"
 #include "tools/levels/levelShapes.h"
 
 namespace game {
@@ -59,8 +60,6 @@ constexpr int kMaxFlings = 300;
 constexpr int kMaxFrames = 30 * 60 * 6;
 constexpr int kMaxBacktracks = 60;
 constexpr int kBacktrackFlings = 3;
-
-class EmptyScene : public eng::Scene {};
 
 /// A fling: the direction the brain is sent in (radians, screen y down) and
 /// how hard, 0.35 to 1 of the longest pull.
@@ -188,13 +187,9 @@ public:
           h_(std::make_unique<eng::testing::Harness>(kSeed)) {
         h_->runtime().console().capture(true);
         setScreenMetrics();
-        savedData = builtInDefaults();
-        for (int id = 1; id <= 8; ++id)
-            if (int* count = savedData.bonusSlot(id)) *count = 0;
+        testing::newPlayerWithoutBonuses();
         levelLayoutFolder() = kLayouts;
-        registerLevelScene();
-        for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu", "empty"})
-            eng::rt().scenes().registerScene(n, [] { return std::make_shared<EmptyScene>(); });
+        testing::registerLevelWithStandIns();
         testing::bindGameKinds();
         eng::SceneOptions o;
         o.effect = eng::SceneEffect::None;
