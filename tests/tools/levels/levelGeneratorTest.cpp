@@ -24,10 +24,17 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-TEST(LevelGenerator, GivesBackEveryCommittedRecordFromThePlan) {
+// A world at a time, so that the four run side by side: laying out all
+// forty-eight is the longest test of a sanitizer build.
+class EveryWorld : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryWorld, GivesBackEveryCommittedRecordFromThePlan) {
     const levels::Plan plan = levels::readPlan(kSource + "/tools/levels/plan.json");
     ASSERT_EQ(plan.levels.size(), 48u);
+    int laidOut = 0;
     for (const levels::LevelPlan& l : plan.levels) {
+        if (l.world != GetParam()) continue;
+        ++laidOut;
         int tried = 0;
         const std::string made = levels::formatRecord(levels::generateLevel(l, plan.seed, &tried));
         EXPECT_EQ(made, readFile(kSource + "/game/layouts/" + l.name + ".json"))
@@ -35,7 +42,11 @@ TEST(LevelGenerator, GivesBackEveryCommittedRecordFromThePlan) {
         // The plan names the seed that fits, so nobody waits for the retries.
         EXPECT_EQ(tried, 1) << l.name << ": set its \"seed\" to " << l.seed + tried - 1;
     }
+    EXPECT_EQ(laidOut, 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(LevelGenerator, EveryWorld, ::testing::Range(1, 5),
+                         [](const ::testing::TestParamInfo<int>& i) { return "World" + std::to_string(i.param); });
 
 levels::LevelPlan smallPlan() {
     levels::LevelPlan p;

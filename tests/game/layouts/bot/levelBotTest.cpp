@@ -522,10 +522,16 @@ TEST(LevelBotPictures, DISABLED_FirstFrames) {
     }
 }
 
+/// The last world first and each world's horde levels before its others: the
+/// longest searches start first when ctest runs the levels side by side, so the
+/// slowest one does not start last and keep the run waiting for it alone.
 std::vector<LevelCase> allLevels() {
     std::vector<LevelCase> out;
-    for (int w = 1; w <= 4; ++w)
-        for (int l = 1; l <= 12; ++l) out.push_back({w, l});
+    for (int w = 4; w >= 1; --w) {
+        for (int l : {6, 12}) out.push_back({w, l});
+        for (int l = 1; l <= 12; ++l)
+            if (l != 6 && l != 12) out.push_back({w, l});
+    }
     return out;
 }
 
