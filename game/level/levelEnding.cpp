@@ -45,6 +45,17 @@ void hideHud(LevelState& level) {
     ui.dock.setVisibility(false);
 }
 
+/// Stops the level where it stands, at a win, a loss or the credits' end: no
+/// clock, physics or animation runs on, and no finger still holds the sling.
+void freezeLevel(LevelState& level) {
+    gameClock.pause();
+    if (level.physics) level.physics->pause();
+    hideHud(level);
+    pauseAnimations(level);
+    if (brain) brain->cancelStretch();
+    eng::rt().input().setFocus(nullptr);
+}
+
 /// The victory brain's hop: down, then up, three times; removal ends it.
 struct Hopper : std::enable_shared_from_this<Hopper> {
     LevelState* level;
@@ -195,12 +206,7 @@ void endLevel(LevelState& level) {
     }
     levelEnded = true;
     savedData.levelsSinceRatePrompt += 1;
-    gameClock.pause();
-    if (level.physics) level.physics->pause();
-    hideHud(level);
-    pauseAnimations(level);
-    if (brain) brain->cancelStretch();
-    eng::rt().input().setFocus(nullptr);
+    freezeLevel(level);
     if (brain) {
         brain->setArrowVisibility(false);
         eng::rt().tweens().cancel(brain->arrow.fade);
@@ -253,12 +259,7 @@ void showCreditsThanks(LevelState& level) {
     // Finished for good: the thanks' closing must not resume the level, which
     // would run on (hat powers, physics, a loss) under the black cover.
     levelEnded = true;
-    gameClock.pause();
-    if (level.physics) level.physics->pause();
-    hideHud(level);
-    pauseAnimations(level);
-    if (brain) brain->cancelStretch();
-    eng::rt().input().setFocus(nullptr);
+    freezeLevel(level);
     unlockHat(kCreditsHat);
     eng::SceneOptions o;
     o.effect = eng::SceneEffect::Fade;
