@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/mixer.h"
@@ -324,25 +325,50 @@ double score(const Standing& s) {
     return s.stars * 1e7 + s.deaths * 2e4 + s.stunned * 8e3 + s.spawnerHits * 6e3 + s.hp * 300 - s.toTarget * 10;
 }
 
-/// The standing after a fling and the rest that follows, seen from a copy of the process.
-double lookAhead(Play& play, const Fling& f) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1e13;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        play.fling(f);
-        play.settle();
-        const double s = score(play.standing());
-        const ssize_t wrote = write(fds[1], &s, sizeof s);
-        _exit(wrote == sizeof s ? 0 : 1);
+/// The standing after each fling and the rest that follows, each seen from a
+/// copy of the process. The copies run side by side, a few at a time: each
+/// starts from the same frame, so the scores do not depend on how many run.
+std::vector<double> lookAhead(Play& play, const std::vector<Fling>& flings) {
+    const size_t jobs = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<double> scores(flings.size(), -1e13);
+    struct Copy {
+        size_t index;
+        pid_t pid;
+        int from;
+    };
+    std::vector<Copy> running;
+    auto collect = [&](const Copy& c) {
+        double sc = -1e13;
+        if (read(c.from, &sc, sizeof sc) == sizeof sc) scores[c.index] = sc;
+        close(c.from);
+        waitpid(c.pid, nullptr, 0);
+    };
+    for (size_t i = 0; i < flings.size(); ++i) {
+        if (running.size() >= jobs) {
+            collect(running.front());
+            running.erase(running.begin());
+        }
+        int fds[2];
+        if (pipe(fds) != 0) continue;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            for (const Copy& c : running) close(c.from);
+            play.fling(flings[i]);
+            play.settle();
+            const double sc = score(play.standing());
+            const ssize_t wrote = write(fds[1], &sc, sizeof sc);
+            _exit(wrote == sizeof sc ? 0 : 1);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            continue;
+        }
+        running.push_back({i, pid, fds[0]});
     }
-    close(fds[1]);
-    double s = -1e13;
-    if (pid < 0 || read(fds[0], &s, sizeof s) != sizeof s) s = -1e13;
-    close(fds[0]);
-    if (pid > 0) waitpid(pid, nullptr, 0);
-    return s;
+    for (const Copy& c : running) collect(c);
+    return scores;
 }
 
 /// Flings worth trying from here: at the nearest things still to hit, then about.
@@ -446,13 +472,12 @@ Result search(int world, int level) {
         const auto cs = candidates(*play, noise);
         Fling best;
         double bestScore = -std::numeric_limits<double>::infinity();
-        for (const Fling& c : cs) {
-            const double s = lookAhead(*play, c);
-            if (s > bestScore) {
-                bestScore = s;
-                best = c;
+        const std::vector<double> scores = lookAhead(*play, cs);
+        for (size_t i = 0; i < cs.size(); ++i)
+            if (scores[i] > bestScore) {
+                bestScore = scores[i];
+                best = cs[i];
             }
-        }
         best.frame = play->frame();
         play->fling(best);
         play->settle();
