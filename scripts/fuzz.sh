@@ -7,8 +7,8 @@
 # it learns to build-fuzz/corpus/<target>/. An input that crashes, hangs
 # (over 10 s), leaks or trips a sanitizer lands in build-fuzz/findings/<target>/
 # and fails the run: mend the fault, then keep the input in the corpus.
-# The programs load the baked resources of a normal build (build/assets,
-# made by ./test), as every test does.
+# The fuzz build bakes no resources: the programs are given those of a normal
+# build (build/assets, made by ./test) through CRANIDOO_ASSETS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -39,7 +39,7 @@ built=$((SECONDS - start))
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=dummy CRANIDOO_ASSETS="$assets/assets"
 # The harness's documents folder: in memory, where every save's syncs cost nothing.
 [[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
 
@@ -48,9 +48,9 @@ mkdir -p "$logs"
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$fuzz/corpus/$t" "$fuzz/findings/$t"
-    (cd "$assets" && exec "$fuzz/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "$fuzz/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$fuzz/findings/$t/" \
-        "$fuzz/corpus/$t" "$root/tests/fuzz/corpus/$t" >"$logs/$t.log" 2>&1) &
+        "$fuzz/corpus/$t" "$root/tests/fuzz/corpus/$t" >"$logs/$t.log" 2>&1 &
     pids+=($!)
 done
 

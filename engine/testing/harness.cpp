@@ -53,8 +53,11 @@ Harness::Harness(uint32_t seed, int pixelW, int pixelH) {
     cfg.seed = seed;
     cfg.windowW = pixelW;
     cfg.windowH = pixelH;
-    // The baked resources of the build the test program belongs to, wherever it is started.
-    cfg.resourceDir = findAssetsAboveExecutable();
+    // The baked resources named in CRANIDOO_ASSETS (a build that bakes none of
+    // its own, such as the fuzz build, names a normal build's), else those of
+    // the build the test program belongs to, wherever it is started.
+    const char* given = std::getenv("CRANIDOO_ASSETS");
+    cfg.resourceDir = given && *given ? std::string(given) : findAssetsAboveExecutable();
     if (cfg.resourceDir.empty()) {
         static bool told = false;
         if (!told)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -205,4 +206,11 @@ TEST(Harness, FindsTheBuildsResourcesFromItsOwnPlaceWhereverItIsStarted) {
         EXPECT_EQ(fs::weakly_canonical(h.runtime().files().resourceDir()), fs::weakly_canonical(CRANIDOO_TEST_ASSETS));
     }
     fs::current_path(before);
+    // A build that bakes no resources (the fuzz build) names another's.
+    setenv("CRANIDOO_ASSETS", "/elsewhere/assets", 1);
+    {
+        Harness h;
+        EXPECT_EQ(h.runtime().files().resourceDir(), "/elsewhere/assets");
+    }
+    unsetenv("CRANIDOO_ASSETS");
 }
