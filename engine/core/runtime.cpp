@@ -150,9 +150,8 @@ void Runtime::pollEvents() {
             quitting_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) {
-                renderer_->refreshSize();
-                screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                refreshWindowSize();
             } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_->injectFocusLost();
             }
@@ -200,10 +199,13 @@ void Runtime::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         console_.print(std::string("cannot change full screen: ") + SDL_GetError());
     // The size-changed event that follows re-letterboxes; some drivers send none.
-    if (renderer_) {
-        renderer_->refreshSize();
-        screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
-    }
+    refreshWindowSize();
+}
+
+void Runtime::refreshWindowSize() {
+    if (!renderer_) return;
+    renderer_->refreshSize();
+    screen_.setPixelSize(renderer_->pixelWidth(), renderer_->pixelHeight());
 }
 
 bool Runtime::isFullscreen() const {

@@ -134,6 +134,8 @@ public:
 private:
     struct Hook { int id; std::function<void()> fn; bool alive; };
     void pollEvents();
+    /// The renderer and the letterbox follow the window's new size.
+    void refreshWindowSize();
     void advanceSprites();
     static void runHooks(std::vector<Hook>& hooks);
     static size_t liveHooks(const std::vector<Hook>& hooks);

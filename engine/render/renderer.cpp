@@ -220,7 +220,7 @@ void Renderer::popClip() {
 
 bool Renderer::sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
     if (!a || !b) return !a && !b;
-    return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+    return SDL_RectEquals(&*a, &*b);
 }
 
 SDL_Surface* Renderer::softTarget() const {
