@@ -522,10 +522,9 @@ int runMemory(const Options& o) {
     const double grid = report("level grid, world 1");
     g.go("dummyScene", {{"destination", "introMovie"}});
     int frames = 0;
-    double during = 0;
     for (; frames < kMovieFrameLimit && g.rt->scenes().currentSceneName() != "level"; ++frames) {
         g.rt->step();
-        if (frames == 60) during = report("intro movie, 2 s in");
+        if (frames == 60) report("intro movie, 2 s in");
     }
     if (g.rt->scenes().currentSceneName() != "level") fail("the intro movie never handed over to level 1-1");
     for (int i = 0; i < 30; ++i) g.rt->step();
@@ -536,7 +535,6 @@ int runMemory(const Options& o) {
     g.rt->scenes().removeAll();
     for (int i = 0; i < 30; ++i) g.rt->step();
     const double gridAgain = report("level grid again, after the intro");
-    (void)during;
     std::printf("\nintro: %d frames; level grid %.1f MB before the intro, %.1f MB after (%+.1f %%); level 1-1 %.1f MB\n",
                 frames, grid, gridAgain, (gridAgain - grid) / grid * 100, after);
     checkArt(*g.rt, "memory");
