@@ -270,19 +270,7 @@ protected:
 
     void open(int world, int level) {
         h.clearLines();
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        o.params = {{"world", world}, {"level", level}};
-        eng::rt().scenes().gotoScene("level", o);
-        ASSERT_NE(currentLevel(), nullptr);
-    }
-    void leave() {
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        eng::rt().scenes().gotoScene("empty", o);
-        eng::rt().scenes().removeAll();
+        ASSERT_NE(testing::openLevelAtOnce(world, level), nullptr);
     }
     void expectCleanLoad(const std::string& name) {
         EXPECT_TRUE(h.logged("level: Loaded level")) << name;
@@ -304,7 +292,7 @@ TEST_F(LayoutLoading, EveryLevelLoadsCleanlyWithThreeStarsAndEveryZombieCounted)
         EXPECT_EQ(worldActors.size(), worldInfo->actors.size()) << c.name();
         EXPECT_EQ(zombiesAlive, static_cast<int>(worldInfo->zombies.size())) << c.name();
         if (c.horde()) { EXPECT_EQ(hordeRemaining, c.hordeTotal) << c.name(); }
-        leave();
+        testing::leaveLevel();
     }
 }
 
@@ -337,7 +325,7 @@ TEST_F(LayoutLoading, LoadingTwiceHalvesTheAuthoredValuesOnce) {
                 EXPECT_DOUBLE_EQ(made.x, j["zombies"][i]["x"].get<double>() / 2);
                 EXPECT_DOUBLE_EQ(made.y, j["zombies"][i]["y"].get<double>() / 2);
             }
-            leave();
+            testing::leaveLevel();
         }
     }
 }
@@ -357,7 +345,7 @@ TEST_F(LayoutLoading, EveryLevelPlaysSixtyFramesWithTheRealKinds) {
         EXPECT_EQ(brain->hp, brain->hpMax) << c.name();
         EXPECT_FALSE(levelEnded) << c.name();
         for (const auto& z : zombies) EXPECT_FALSE(z->isDead || z->dying) << c.name() << " zombie " << z->uid;
-        leave();
+        testing::leaveLevel();
     }
 }
 

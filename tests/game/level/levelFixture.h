@@ -114,25 +114,17 @@ protected:
 
     /// Opens "level" at once (no transition) and returns its state.
     LevelState& open(int world, int level, bool credits = false) {
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        o.params = {{"world", world}, {"level", level}};
-        if (credits) o.params["isCredits"] = true;
-        eng::rt().scenes().gotoScene("level", o);
-        LevelState* s = currentLevel();
+        const nlohmann::json extra = credits ? nlohmann::json{{"isCredits", true}} : nlohmann::json::object();
+        LevelState* s = testing::openLevelAtOnce(world, level, extra);
         EXPECT_NE(s, nullptr);
         return *s;
     }
 
-    /// Leaves the level for an empty scene, which destroys it.
+    /// Leaves the level for an empty scene, which destroys it; a plain one,
+    /// so that it stays out of opened().
     void leave() {
         eng::rt().scenes().registerScene("empty", [] { return std::make_shared<eng::Scene>(); });
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        eng::rt().scenes().gotoScene("empty", o);
-        eng::rt().scenes().removeAll();
+        testing::leaveLevel();
     }
 
     const Opened* find(const std::string& name) const {
