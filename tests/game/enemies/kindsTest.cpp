@@ -174,14 +174,7 @@ TEST_F(KindsTest, AChasingBumperOrTenderizerKeepsWalkingThroughAContactThatEndsA
         h.step();
         ASSERT_TRUE(z->aggro);
         ASSERT_FALSE(z->wanderCompleted);
-        auto wall = eng::display::newRect(level.worldGroup, z->displayObject->x() + 30, b.y, 10, 120);
-        eng::physics::BodyDef def;
-        def.type = eng::physics::BodyType::Static;
-        eng::physics::ShapeDef box;
-        box.geometry = eng::physics::Box{10, 120};
-        box.filter = worldCollisionFilter;
-        def.shapes.push_back(box);
-        level.physics->addBody(*wall, def);
+        createWall(level, z->displayObject->x() + 25, b.y - 60, 10, 120);
         for (int i = 0; i < 30 && !z->wanderCompleted; ++i) h.step();
         ASSERT_TRUE(z->wanderCompleted);
         EXPECT_FALSE(z->holdsStill());  // no swing: the brain is out of reach
