@@ -166,7 +166,6 @@ private:
                 }
         return -1;
     }
-    static constexpr double kBrainRadius = 29;
     int cols_ = 0, rows_ = 0;
     std::vector<char> blocked_;
     std::vector<int> dist_;
