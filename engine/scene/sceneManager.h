@@ -19,6 +19,7 @@ enum class SceneEffect { None, Fade, CrossFade, ZoomInOutFade, ZoomOutInFade, Sl
 
 /// Name to effect ("fade", "slideUp", ...); unknown names give None.
 SceneEffect effectByName(const std::string& name);
+inline constexpr const char* kSceneTouchBlockerName = "sceneTouchBlocker";  ///< swallows touches mid-transition
 
 struct SceneOptions {
     SceneEffect effect = SceneEffect::None;

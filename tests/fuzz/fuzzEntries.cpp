@@ -249,14 +249,6 @@ std::pair<int, int> worldAndLevel(const json& record) {
     return {world, level};
 }
 
-void gotoScene(const std::string& name, const json& params) {
-    eng::SceneOptions o;
-    o.effect = eng::SceneEffect::None;
-    o.time = 0;
-    o.params = params;
-    eng::rt().scenes().gotoScene(name, o);
-}
-
 }  // namespace
 
 int levelRecord(const uint8_t* data, size_t size) {
@@ -273,16 +265,14 @@ int levelRecord(const uint8_t* data, size_t size) {
     const auto [world, level] = worldAndLevel(record);
     std::ofstream(env.layouts() + "/" + levelRecordName(world, level, false) + ".json", std::ios::binary) << raw;
     savedData = builtInDefaults();
-    gotoScene("level", {{"world", world}, {"level", level}});
-    expect(currentLevel() != nullptr, "the level scene did not open");
+    expect(game::testing::openLevelAtOnce(world, level) != nullptr, "the level scene did not open");
     expect(env.harness().logged("level: Loaded level"), "the level did not finish loading");
     expect(zombiesAlive == static_cast<int>(zombies.size()), "zombiesAlive differs from the zombies made");
     if (worldInfo && worldInfo->dimensions)
         expect(isSide(2 * worldInfo->dimensions->w) && isSide(2 * worldInfo->dimensions->h),
                "the level plays at a size no level can be");
     env.harness().step(2);
-    gotoScene("empty", json::object());
-    eng::rt().scenes().removeAll();
+    game::testing::leaveLevel();
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/runtime.h"
 #include "engine/scene/sceneManager.h"
 #include "game/core/globals.h"
@@ -31,6 +33,26 @@ inline void registerLevelWithStandIns(const SceneStandIn& standIn = [](const std
     registerLevelScene();
     for (const char* n : {"pauseMenu", "notification", "meatGrinder", "creditsThanks", "dummyScene", "levelSelectMenu", "empty"})
         eng::rt().scenes().registerScene(n, [standIn, name = std::string(n)] { return standIn(name); });
+}
+
+/// Opens "level" at once (no transition); `extra` adds to its world and level.
+inline LevelState* openLevelAtOnce(int world, int level, const nlohmann::json& extra = nlohmann::json::object()) {
+    eng::SceneOptions o;
+    o.effect = eng::SceneEffect::None;
+    o.time = 0;
+    o.params = {{"world", world}, {"level", level}};
+    o.params.update(extra);
+    eng::rt().scenes().gotoScene("level", o);
+    return currentLevel();
+}
+
+/// Goes to "empty" at once and removes every other scene, which ends the level.
+inline void leaveLevel() {
+    eng::SceneOptions o;
+    o.effect = eng::SceneEffect::None;
+    o.time = 0;
+    eng::rt().scenes().gotoScene("empty", o);
+    eng::rt().scenes().removeAll();
 }
 
 } // namespace game::testing

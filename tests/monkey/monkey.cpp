@@ -66,8 +66,6 @@ const char* saveName(StartSave save) { return save == StartSave::Rich ? "rich" :
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 30.0;
-constexpr const char* kBlockerName = "sceneTouchBlocker";
 /// Window sizes the seeds take in turn: exact 2x, bars left and right, bars
 /// above and below, and a scale that is not a whole number.
 constexpr int kWindows[][2] = {{640, 960}, {768, 1024}, {640, 1136}, {750, 1334}};
@@ -339,7 +337,7 @@ Pt Player::randomPoint() {
 std::vector<eng::ObjectPtr> Player::reachable() {
     std::vector<eng::ObjectPtr> out;
     for (const auto& o : eng::rt().input().listeningObjects())
-        if (o->name != kBlockerName) out.push_back(o);
+        if (o->name != eng::kSceneTouchBlockerName) out.push_back(o);
     return out;
 }
 

@@ -2,36 +2,24 @@
 
 #include "game/art/artPaths.h"
 #include "game/art/sheetLibrary.h"
+#include "tests/game/art/artManifest.h"
+#include "tests/testFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 using namespace game::art;
 
 namespace {
 
-nlohmann::json manifest() {
-    std::ifstream in(std::string(CRANIDOO_SOURCE_DIR) + "/assets/art/atlases.json");
-    return nlohmann::json::parse(in);
-}
-
-// Width and height from a PNG's header, or {0, 0}.
-std::pair<int, int> pngSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), 24);
-    if (!in) return {0, 0};
-    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
-    return {be(16), be(20)};
-}
+using testfiles::pngSize;
 
 std::string twice(const std::string& png) { return png.substr(0, png.size() - 4) + "@2x.png"; }
 
 }  // namespace
 
 TEST(Atlases, ManifestHoldsEveryAtlasAndFrame) {
-    nlohmann::json m = manifest();
+    nlohmann::json m = artManifest();
     size_t frames = 0;
     for (const auto& a : m["atlases"]) frames += a["frames"].size();
     EXPECT_EQ(m["atlases"].size(), 57u);
@@ -40,7 +28,7 @@ TEST(Atlases, ManifestHoldsEveryAtlasAndFrame) {
 
 TEST(Atlases, EveryFrameStandsAtItsNumberAndShownSize) {
     SheetLibrary lib(CRANIDOO_TEST_ASSETS);
-    const nlohmann::json m = manifest();  // kept alive for the loop
+    const nlohmann::json m = artManifest();  // kept alive for the loop
     for (const auto& a : m["atlases"]) {
         const std::string module = a["module"];
         SCOPED_TRACE(module);
@@ -92,7 +80,7 @@ TEST(Atlases, EveryFrameStandsAtItsNumberAndShownSize) {
 }
 
 TEST(Atlases, LooseImagesComeAtBothSizes) {
-    const nlohmann::json m = manifest();  // kept alive for the loop
+    const nlohmann::json m = artManifest();  // kept alive for the loop
     for (const auto& i : m["images"]) {
         const std::string png = std::string(CRANIDOO_TEST_ASSETS) + "/" + i["path"].get<std::string>();
         const int w = i["size"][0], h = i["size"][1];

@@ -3,23 +3,18 @@
 
 #include "game/art/artPaths.h"
 #include "game/art/sheetLibrary.h"
+#include "tests/game/art/artManifest.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <fstream>
 #include <memory>
 
 using namespace game::art;
 
 namespace {
-
-nlohmann::json manifest() {
-    std::ifstream in(std::string(CRANIDOO_SOURCE_DIR) + "/assets/art/atlases.json");
-    return nlohmann::json::parse(in);
-}
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -62,7 +57,7 @@ std::string paintedEdges(const SDL_Surface* s, int x, int y, int w, int h) {
 // that join others are marked "bleeds" in the manifest.
 TEST(FrameEdges, NoPaintingTouchesItsBoxUnlessItBleeds) {
     SheetLibrary lib(CRANIDOO_TEST_ASSETS);
-    const nlohmann::json m = manifest();
+    const nlohmann::json m = artManifest();
     for (const auto& a : m["atlases"]) {
         const std::string module = a["module"];
         const SheetInfo* info = lib.get(module);

@@ -1,15 +1,12 @@
 // The four kinds against the brain on real physics: the hostile brain's
 // blows, the bumper's impact, shove and sling slow-down, the tenderizer's
 // swing, and the scared zombie's flight and refuges.
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "enemyFixture.h"
-#include "game/art/sheetLibrary.h"
 #include "game/catalogues/hatDB.h"
 #include "game/enemies/fleeZone.h"
 #include "game/enemies/spawner.h"
@@ -177,14 +174,7 @@ TEST_F(KindsTest, AChasingBumperOrTenderizerKeepsWalkingThroughAContactThatEndsA
         h.step();
         ASSERT_TRUE(z->aggro);
         ASSERT_FALSE(z->wanderCompleted);
-        auto wall = eng::display::newRect(level.worldGroup, z->displayObject->x() + 30, b.y, 10, 120);
-        eng::physics::BodyDef def;
-        def.type = eng::physics::BodyType::Static;
-        eng::physics::ShapeDef box;
-        box.geometry = eng::physics::Box{10, 120};
-        box.filter = worldCollisionFilter;
-        def.shapes.push_back(box);
-        level.physics->addBody(*wall, def);
+        createWall(level, z->displayObject->x() + 25, b.y - 60, 10, 120);
         for (int i = 0; i < 30 && !z->wanderCompleted; ++i) h.step();
         ASSERT_TRUE(z->wanderCompleted);
         EXPECT_FALSE(z->holdsStill());  // no swing: the brain is out of reach
@@ -228,29 +218,15 @@ TEST_F(KindsTest, TheTenderizersPunchFindsItsFramesByNameInAnyAtlasOrder) {
     // The level's atlas descriptions, with the tenderizer's frames moved on
     // by six places (rectangles and names together), so that its punch
     // frames are no longer frames 13 to 18.
-    namespace fs = std::filesystem;
-    const fs::path real = eng::rt().files().resourcePath("art");
-    const fs::path copy = fs::path(h.documentsDir()) / "shiftedArt";
-    for (const auto& entry : fs::recursive_directory_iterator(real)) {
-        if (entry.path().extension() != ".json") continue;
-        const fs::path to = copy / "art" / fs::relative(entry.path(), real);
-        fs::create_directories(to.parent_path());
-        fs::copy_file(entry.path(), to);
-    }
-    const fs::path atlas = copy / "art/zombies/tenderizer.json";
-    nlohmann::json d = nlohmann::json::parse(std::ifstream(atlas));
-    auto& frames = d["sheet"]["frames"];
-    const int n = static_cast<int>(frames.size());
     const int shift = 6;
-    nlohmann::json moved = frames;
-    for (int i = 0; i < n; ++i) moved[(i + shift) % n] = frames[i];
-    frames = moved;
-    for (auto& [name, number] : d["frameIndex"].items()) number = (number.get<int>() - 1 + shift) % n + 1;
-    std::ofstream(atlas) << d.dump();
-    struct Restore {
-        ~Restore() { art::SheetLibrary::setSharedResourceDir(eng::rt().files().resourcePath("")); }
-    } restore;
-    art::SheetLibrary::setSharedResourceDir(copy.string());
+    const ArtOverride shifted = editedArt("shiftedArt", "zombies/tenderizer.json", [&](nlohmann::json& d) {
+        auto& frames = d["sheet"]["frames"];
+        const int n = static_cast<int>(frames.size());
+        nlohmann::json moved = frames;
+        for (int i = 0; i < n; ++i) moved[(i + shift) % n] = frames[i];
+        frames = moved;
+        for (auto& [name, number] : d["frameIndex"].items()) number = (number.get<int>() - 1 + shift) % n + 1;
+    });
 
     arena();
     const eng::Point b = brainAt();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,7 @@
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
 #include "tests/game/levelAlone.h"
+#include "tools/levels/levelShapes.h"
 
 namespace game {
 namespace {
@@ -60,11 +62,6 @@ std::vector<LevelCase> allLevels() {
     return out;
 }
 
-/// Breakable props; with every spawner that is not indestructible these are
-/// the actors that can hide a star.
-const std::set<std::string> kBreakables = {"beaker", "chemBarrel", "crate", "forklift", "iceCreamCone",
-                                           "iceCreamGallon", "iceCube", "snowZombie", "testTube", "trafficCone",
-                                           "trashCan", "woodBarricade", "woodPlanks"};
 const std::set<std::string> kLevelKinds = {
     "bumper", "trashCan", "trafficCone", "saw", "woodBarricade", "concreteBarricade", "spawner", "iceSheet",
     "toxicSpill", "electroBarrier", "electroCoil", "fleeZone", "lampPost", "crate", "woodPlanks", "forklift",
@@ -78,62 +75,18 @@ const std::map<int, std::set<std::string>> kWorldZombies = {
     {4, {"normal", "bumper", "scared", "tenderizer"}},
 };
 
-/// The solid extent of a kind in authored units (twice its body in world
-/// units), for telling whether the brain starts clear of it.
-struct Extent {
-    double w, h;
-    double dx = 0;  ///< centre of the extent right of the actor's x
-};
-std::optional<Extent> extentOf(const ActorRecord& a) {
-    const bool h = a.orientation.value_or("h") == "h";
-    static const std::map<std::string, std::pair<Extent, Extent>> sized = {
-        {"woodBarricade", {{106, 64}, {40, 126}}},   {"concreteBarricade", {{122, 58}, {42, 174}}},
-        {"logBarricade", {{136, 78}, {114, 178}}},   {"iceBarricade", {{136, 80}, {114, 178}}},
-        {"railing", {{136, 60}, {40, 178}}},         {"woodPlanks", {{134, 54}, {94, 138}}},
-        {"electroBarrier", {{72, 36}, {36, 72}}},
-    };
-    static const std::map<std::string, Extent> fixed = {
-        {"bumper", {150, 150}},      {"trashCan", {80, 80}},      {"trafficCone", {80, 80}},
-        {"chemBarrel", {80, 80}},    {"electroCoil", {74, 118}},  {"lampPost", {80, 206}},
-        {"crate", {78, 96}},         {"forklift", {142, 172}},    {"iceCreamGallon", {80, 72}},
-        {"iceCreamCone", {170, 208}}, {"iceCube", {78, 92}},      {"snowZombie", {100, 146}},
-        {"testTube", {56, 176}},     {"beaker", {70, 114}},
-    };
-    // A spawner's goo; a sturdy one's sits off-centre, away from where its
-    // zombies come out.
-    if (a.type == "spawner") {
-        if (!a.indestructible.value_or(false)) return Extent{198, 146};
-        return Extent{215, 146, a.flipped.value_or(false) ? 19.5 : -19.5};
-    }
-    if (auto it = sized.find(a.type); it != sized.end()) {
-        // An electric barrier segment "h" is turned to stand up and down.
-        if (a.type == "electroBarrier") return h ? it->second.second : it->second.first;
-        return h ? it->second.first : it->second.second;
-    }
-    if (auto it = fixed.find(a.type); it != fixed.end()) return it->second;
-    if (a.type == "saw") return (a.rotation.value_or(0) == 0 || a.rotation.value_or(0) == 180) ? Extent{98, 180} : Extent{180, 98};
-    return std::nullopt;  // floor zones and flee zones have no solid body
-}
-
-constexpr double kBrainRadius = 58;  // authored units
-constexpr double kZombieRadius = 50;
-constexpr double kReleaseOffset = 100;
+using levels::kBrainRadius;
+using levels::kReleaseOffset;
+using levels::kZombieRadius;
 
 /// The first solid actor (saw blades by every point of their run) that a
 /// circle at (x, y) overlaps, or null; `except` is left out.
-const ActorRecord* solidUnder(const LevelRecord& r, double x, double y, double radius, const ActorRecord* except = nullptr) {
-    for (const ActorRecord& a : r.actors) {
+const nlohmann::json* solidUnder(const nlohmann::json& r, double x, double y, double radius,
+                                 const nlohmann::json* except = nullptr) {
+    for (const nlohmann::json& a : r["actors"]) {
         if (&a == except) continue;
-        auto e = extentOf(a);
-        if (!e) continue;
-        std::vector<RecordPoint> at;
-        if (a.path) at = *a.path;
-        else if (a.x && a.y) at.push_back({*a.x, *a.y});
-        for (const RecordPoint& p : at) {
-            const double nx = std::clamp(x, p.x + e->dx - e->w / 2, p.x + e->dx + e->w / 2);
-            const double ny = std::clamp(y, p.y - e->h / 2, p.y + e->h / 2);
-            if (std::hypot(nx - x, ny - y) < radius) return &a;
-        }
+        for (const levels::Box& b : levels::solidBoxes(a))
+            if (levels::distanceTo(b, x, y) < radius) return &a;
     }
     return nullptr;
 }
@@ -153,6 +106,8 @@ TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
     ASSERT_TRUE(read) << (h.lines().empty() ? "" : h.lines().back());
     EXPECT_TRUE(h.lines().empty()) << h.lines().front();
     const LevelRecord& r = *read;
+    std::ifstream in(kLayouts + "/" + c.name() + ".json");
+    const nlohmann::json rj = nlohmann::json::parse(in);
 
     // Mode, size of the horde and the hat, by the level number alone.
     EXPECT_EQ(r.levelName, "W" + std::to_string(c.world) + "-" + std::to_string(c.level) + (c.horde() ? "H" : ""));
@@ -218,14 +173,14 @@ TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
             }
             if (!*a.indestructible) ++candidates;
         }
-        if (kBreakables.count(a.type)) ++candidates;
+        if (levels::isBreakable(a.type)) ++candidates;
         if (a.type == "toxicSpill") {
             EXPECT_FALSE(std::abs(spawn.x - *a.x) < *a.w / 2 && std::abs(spawn.y - *a.y) < *a.h / 2) << "spawn in a spill";
         }
     }
     // The brain starts clear of every solid thing.
-    const ActorRecord* underSpawn = solidUnder(r, spawn.x, spawn.y, kBrainRadius);
-    EXPECT_EQ(underSpawn, nullptr) << c.name() << " spawn overlaps " << underSpawn->type;
+    const nlohmann::json* underSpawn = solidUnder(rj, spawn.x, spawn.y, kBrainRadius);
+    EXPECT_EQ(underSpawn, nullptr) << c.name() << " spawn overlaps " << underSpawn->value("type", "");
     EXPECT_GE(candidates, 3) << c.name();
     if (c.horde()) {
         EXPECT_GE(spawners, 4);
@@ -236,15 +191,16 @@ TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
         EXPECT_TRUE(zombieKindsOfWorld.count(z.type)) << z.type;
         EXPECT_TRUE(inside(z.x, z.y, kZombieRadius)) << c.name() << " zombie " << z.x << "," << z.y;
         EXPECT_FALSE(z.speed || z.munchSpeed || z.munchDamage || z.punchDamage || z.autoAggro);
-        const ActorRecord* hit = solidUnder(r, z.x, z.y, kZombieRadius);
-        EXPECT_EQ(hit, nullptr) << c.name() << " zombie at " << z.x << "," << z.y << " stands in " << hit->type;
+        const nlohmann::json* hit = solidUnder(rj, z.x, z.y, kZombieRadius);
+        EXPECT_EQ(hit, nullptr) << c.name() << " zombie at " << z.x << "," << z.y << " stands in " << hit->value("type", "");
     }
     // A spawner's zombies appear clear of everything but the spawner itself.
-    for (const ActorRecord& a : r.actors) {
-        if (a.type != "spawner") continue;
-        const double rx = *a.x + (a.flipped.value_or(false) ? kReleaseOffset : -kReleaseOffset);
-        const ActorRecord* hit = solidUnder(r, rx, *a.y, kZombieRadius, &a);
-        EXPECT_EQ(hit, nullptr) << c.name() << " spawner at " << *a.x << "," << *a.y << " releases into " << hit->type;
+    for (const nlohmann::json& a : rj["actors"]) {
+        if (a.value("type", "") != "spawner") continue;
+        const double x = a["x"].get<double>(), y = a["y"].get<double>();
+        const double rx = x + (a.value("flipped", false) ? kReleaseOffset : -kReleaseOffset);
+        const nlohmann::json* hit = solidUnder(rj, rx, y, kZombieRadius, &a);
+        EXPECT_EQ(hit, nullptr) << c.name() << " spawner at " << x << "," << y << " releases into " << hit->value("type", "");
     }
 }
 
@@ -296,7 +252,7 @@ protected:
                 auto a = std::make_shared<RecordedActor>();
                 a->record = r;
                 a->name = r.type + "Controller";
-                a->canHaveStar = kBreakables.count(r.type) || (r.type == "spawner" && !r.indestructible.value_or(false));
+                a->canHaveStar = levels::isBreakable(r.type) || (r.type == "spawner" && !r.indestructible.value_or(false));
                 return a;
             };
         for (const char* kind : {"normal", "bumper", "scared", "tenderizer"}) {
@@ -314,19 +270,7 @@ protected:
 
     void open(int world, int level) {
         h.clearLines();
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        o.params = {{"world", world}, {"level", level}};
-        eng::rt().scenes().gotoScene("level", o);
-        ASSERT_NE(currentLevel(), nullptr);
-    }
-    void leave() {
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        eng::rt().scenes().gotoScene("empty", o);
-        eng::rt().scenes().removeAll();
+        ASSERT_NE(testing::openLevelAtOnce(world, level), nullptr);
     }
     void expectCleanLoad(const std::string& name) {
         EXPECT_TRUE(h.logged("level: Loaded level")) << name;
@@ -348,7 +292,7 @@ TEST_F(LayoutLoading, EveryLevelLoadsCleanlyWithThreeStarsAndEveryZombieCounted)
         EXPECT_EQ(worldActors.size(), worldInfo->actors.size()) << c.name();
         EXPECT_EQ(zombiesAlive, static_cast<int>(worldInfo->zombies.size())) << c.name();
         if (c.horde()) { EXPECT_EQ(hordeRemaining, c.hordeTotal) << c.name(); }
-        leave();
+        testing::leaveLevel();
     }
 }
 
@@ -381,7 +325,7 @@ TEST_F(LayoutLoading, LoadingTwiceHalvesTheAuthoredValuesOnce) {
                 EXPECT_DOUBLE_EQ(made.x, j["zombies"][i]["x"].get<double>() / 2);
                 EXPECT_DOUBLE_EQ(made.y, j["zombies"][i]["y"].get<double>() / 2);
             }
-            leave();
+            testing::leaveLevel();
         }
     }
 }
@@ -401,7 +345,7 @@ TEST_F(LayoutLoading, EveryLevelPlaysSixtyFramesWithTheRealKinds) {
         EXPECT_EQ(brain->hp, brain->hpMax) << c.name();
         EXPECT_FALSE(levelEnded) << c.name();
         for (const auto& z : zombies) EXPECT_FALSE(z->isDead || z->dying) << c.name() << " zombie " << z->uid;
-        leave();
+        testing::leaveLevel();
     }
 }
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/catalogues/hatDB.h"
+#include "game/level/levelRecord.h"
 #include "tools/levels/levelShapes.h"
 
 namespace {
@@ -70,7 +71,7 @@ const std::vector<Level>& allLevels() {
         std::vector<Level> out;
         for (int w = 1; w <= 4; ++w)
             for (int l = 1; l <= 12; ++l) {
-                Level lv{w, l, "level" + std::to_string(w) + "-" + std::to_string(l), {}};
+                Level lv{w, l, game::levelRecordName(w, l, false), {}};
                 std::ifstream in(kLayouts + "/" + lv.name + ".json");
                 lv.r = json::parse(in, nullptr, false);
                 out.push_back(std::move(lv));

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/art/sheetLibrary.h"
 #include "game/worldObjects/saw.h"
 #include "levelFixture.h"
 #include "tests/game/gameKinds.h"
@@ -176,22 +175,14 @@ TEST_F(LevelDataTest, ABorderTileOfNoSizeLeavesItsStripsOut) {
     const int intact = play(base()).backgroundGroup->numChildren();
 
     // The world's atlas descriptions, with the horizontal border frame of world 1 damaged.
-    const std::string art = h.documentsDir() + "/damagedArt";
-    const std::string assets = eng::rt().files().resourcePath("");
-    for (const auto& e : fs::recursive_directory_iterator(assets + "/art")) {
-        if (e.path().extension() != ".json") continue;
-        const fs::path to = art / fs::relative(e.path(), assets);
-        fs::create_directories(to.parent_path());
-        fs::copy_file(e.path(), to);
+    int damaged = 0;
+    {
+        const ArtOverride art = editedArt("damagedArt", "backgrounds/world01.json", [](json& world01) {
+            const int horz = world01["frameIndex"]["world01_horz"].get<int>();
+            world01["sheet"]["frames"][horz - 1] = {{"x", 0}, {"y", 0}, {"width", 0}, {"height", 0}};
+        });
+        damaged = play(base()).backgroundGroup->numChildren();
     }
-    json world01 = *eng::rt().files().readJson(art + "/art/backgrounds/world01.json");
-    const int horz = world01["frameIndex"]["world01_horz"].get<int>();
-    world01["sheet"]["frames"][horz - 1] = {{"x", 0}, {"y", 0}, {"width", 0}, {"height", 0}};
-    std::ofstream(art + "/art/backgrounds/world01.json") << world01.dump();
-    art::SheetLibrary::setSharedResourceDir(art);
-
-    const int damaged = play(base()).backgroundGroup->numChildren();
-    art::SheetLibrary::setSharedResourceDir(assets);
     EXPECT_TRUE(h.logged("level: border tile of world01 has no size; no top or bottom border"));
     EXPECT_GT(damaged, 0);  // the side strips are still laid
     EXPECT_LT(damaged, intact);

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/mixer.h"
 #include "engine/core/runtime.h"
@@ -15,6 +20,7 @@
 #include "engine/physics/world.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
+#include "game/art/sheetLibrary.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
@@ -50,6 +56,14 @@ class FakeCrate : public WorldActor {
 public:
     int updates = 0;
     void update() override { ++updates; }
+};
+
+/// The art read from another folder until this goes out of scope.
+struct ArtOverride {
+    explicit ArtOverride(const std::string& dir) { art::SheetLibrary::setSharedResourceDir(dir); }
+    ~ArtOverride() { art::SheetLibrary::setSharedResourceDir(eng::rt().files().resourcePath("")); }
+    ArtOverride(const ArtOverride&) = delete;
+    ArtOverride& operator=(const ArtOverride&) = delete;
 };
 
 class LevelTest : public ::testing::Test {
@@ -114,25 +128,38 @@ protected:
 
     /// Opens "level" at once (no transition) and returns its state.
     LevelState& open(int world, int level, bool credits = false) {
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        o.params = {{"world", world}, {"level", level}};
-        if (credits) o.params["isCredits"] = true;
-        eng::rt().scenes().gotoScene("level", o);
-        LevelState* s = currentLevel();
+        const nlohmann::json extra = credits ? nlohmann::json{{"isCredits", true}} : nlohmann::json::object();
+        LevelState* s = testing::openLevelAtOnce(world, level, extra);
         EXPECT_NE(s, nullptr);
         return *s;
     }
 
-    /// Leaves the level for an empty scene, which destroys it.
+    /// Leaves the level for an empty scene, which destroys it; a plain one,
+    /// so that it stays out of opened().
     void leave() {
         eng::rt().scenes().registerScene("empty", [] { return std::make_shared<eng::Scene>(); });
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        eng::rt().scenes().gotoScene("empty", o);
-        eng::rt().scenes().removeAll();
+        testing::leaveLevel();
+    }
+
+    /// Every art description copied to `folder` in the documents, the one at
+    /// `description` (under art/) changed by `edit`, and the art read from
+    /// the copy while the result lives.
+    ArtOverride editedArt(const std::string& folder, const std::string& description,
+                          const std::function<void(nlohmann::json&)>& edit) {
+        namespace fs = std::filesystem;
+        const fs::path real = eng::rt().files().resourcePath("art");
+        const fs::path copy = fs::path(h.documentsDir()) / folder;
+        for (const auto& entry : fs::recursive_directory_iterator(real)) {
+            if (entry.path().extension() != ".json") continue;
+            const fs::path to = copy / "art" / fs::relative(entry.path(), real);
+            fs::create_directories(to.parent_path());
+            fs::copy_file(entry.path(), to);
+        }
+        const fs::path edited = copy / "art" / description;
+        nlohmann::json d = nlohmann::json::parse(std::ifstream(edited));
+        edit(d);
+        std::ofstream(edited) << d.dump();
+        return ArtOverride(copy.string());
     }
 
     const Opened* find(const std::string& name) const {

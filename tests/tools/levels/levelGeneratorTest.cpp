@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tools/levels/levelGenerator.h"
 #include "tools/levels/levelPlan.h"
 #include "tools/levels/levelShapes.h"
+#include "tests/testFiles.h"
 
 namespace {
 
@@ -17,12 +17,7 @@ using nlohmann::json;
 
 const std::string kSource = CRANIDOO_SOURCE_DIR;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::readFile;
 
 // A world at a time, so that the four run side by side: laying out all
 // forty-eight is the longest test of a sanitizer build.

@@ -5,14 +5,13 @@
 #include "tools/shots/resources.h"
 #include "tools/shots/sheets.h"
 #include "tools/shots/shotList.h"
+#include "tests/testFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,21 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Width and height from a PNG's header, or {0, 0}.
-std::pair<int, int> pngSize(const std::string& path) {
-    const std::string h = readFile(path);
-    if (h.size() < 24) return {0, 0};
-    auto be = [&](int o) {
-        return (static_cast<unsigned char>(h[o]) << 24) | (static_cast<unsigned char>(h[o + 1]) << 16) |
-               (static_cast<unsigned char>(h[o + 2]) << 8) | static_cast<unsigned char>(h[o + 3]);
-    };
-    return {be(16), be(20)};
-}
+using testfiles::pngSize;
+using testfiles::readFile;
 
 /// A folder of its own, removed afterwards.
 struct TempDir {

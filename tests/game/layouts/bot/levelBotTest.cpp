@@ -41,6 +41,7 @@
 #include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelLoader.h"
+#include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
 #include "tests/game/levelAlone.h"
@@ -165,7 +166,6 @@ private:
                 }
         return -1;
     }
-    static constexpr double kBrainRadius = 29;
     int cols_ = 0, rows_ = 0;
     std::vector<char> blocked_;
     std::vector<int> dist_;
@@ -184,7 +184,7 @@ struct Standing {
 class Play {
 public:
     Play(int world, int level)
-        : paths(kLayouts + "/level" + std::to_string(world) + "-" + std::to_string(level) + ".json"),
+        : paths(kLayouts + "/" + levelRecordName(world, level, false) + ".json"),
           h_(std::make_unique<eng::testing::Harness>(kSeed)) {
         h_->runtime().console().capture(true);
         setScreenMetrics();
@@ -192,20 +192,12 @@ public:
         levelLayoutFolder() = kLayouts;
         testing::registerLevelWithStandIns();
         testing::bindGameKinds();
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        o.params = {{"world", world}, {"level", level}};
-        eng::rt().scenes().gotoScene("level", o);
+        testing::openLevelAtOnce(world, level);
         step(1);
     }
     ~Play() {
         eng::rt().scenes().finishTransitions();
-        eng::SceneOptions o;
-        o.effect = eng::SceneEffect::None;
-        o.time = 0;
-        eng::rt().scenes().gotoScene("empty", o);
-        eng::rt().scenes().removeAll();
+        testing::leaveLevel();
         actorKinds().clear();
         zombieKinds().clear();
     }
