@@ -62,7 +62,7 @@ std::shared_ptr<DisplayObject> makeBlocker() {
     r->setPosition(160, 240);
     r->setVisible(false);
     r->isHitTestable = true;
-    r->name = "sceneTouchBlocker";
+    r->name = kSceneTouchBlockerName;
     r->addTouchListener([](TouchEvent&) { return true; });
     r->addTapListener([](TapEvent&) { return true; });
     return r;
