@@ -233,7 +233,7 @@ public:
 
     /// A centre on an edge for a blade turned towards it, at `along` on that edge.
     std::pair<double, double> onEdge(int edge, double along) const {
-        constexpr double inset = 30;  // the flat back sticks out 27.5 past the edge
+        constexpr double inset = 30;  // the flat back sticks out kSawBack - inset past the edge
         switch (edge) {
         case 0: return {inset, along};
         case 1: return {W - inset, along};
@@ -317,11 +317,11 @@ public:
     /// A running blade's track covers the run's length, or `track` of it from `at` when given.
     Blade sawBeside(const Box& run, bool horizontal, bool before, bool runs, double at, double track = 0) const {
         const int rotation = horizontal ? (before ? 90 : 270) : (before ? 0 : 180);
-        const double across = std::round(horizontal ? (before ? run.y0 - 57.5 - kTight : run.y1 + 57.5 + kTight)
-                                                    : (before ? run.x0 - 57.5 - kTight : run.x1 + 57.5 + kTight));
-        const double lo = (horizontal ? run.x0 : run.y0) + 111, hi = (horizontal ? run.x1 : run.y1) - 111;
+        const double across = std::round(horizontal ? (before ? run.y0 - kSawBack - kTight : run.y1 + kSawBack + kTight)
+                                                    : (before ? run.x0 - kSawBack - kTight : run.x1 + kSawBack + kTight));
+        const double lo = (horizontal ? run.x0 : run.y0) + kSawHalf, hi = (horizontal ? run.x1 : run.y1) - kSawHalf;
         auto point = [&](double a) { return horizontal ? std::make_pair(std::round(a), across) : std::make_pair(across, std::round(a)); };
-        if (runs && track > 0) return {rotation, {point(at + 111), point(at + 111 + track)}};
+        if (runs && track > 0) return {rotation, {point(at + kSawHalf), point(at + kSawHalf + track)}};
         if (runs) return {rotation, {point(lo), point(hi)}};
         return {rotation, {point(std::clamp(at, lo, std::max(lo, hi)))}};
     }
@@ -480,7 +480,7 @@ public:
                     std::vector<std::pair<double, double>> ats;
                     if (runs) {
                         for (double track : {0.0, 260.0, 400.0})
-                            for (double a = from; a + track + 222 <= from + length + 1 && length >= 450; a += 40) {
+                            for (double a = from; a + track + 2 * kSawHalf <= from + length + 1 && length >= 450; a += 40) {
                                 ats.push_back({a, track});
                                 if (track == 0) break;
                             }

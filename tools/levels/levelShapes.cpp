@@ -47,7 +47,7 @@ bool extentOf(const std::string& type, const std::string& orientation, Extent& o
 Box sawBox(double rotation, double x, double y) {
     // The blade's polygon spans -25..28.75 across and -55.5..55.5 along its
     // mounted edge (world units), turned clockwise by its rotation.
-    constexpr double back = 57.5, point = 50, half = 111;
+    constexpr double back = kSawBack, point = 50, half = kSawHalf;
     switch (static_cast<int>(std::lround(rotation)) % 360) {
     case 90: return {x - half, y - point, x + half, y + back};
     case 180: return {x - back, y - half, x + point, y + half};

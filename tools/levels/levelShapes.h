@@ -42,6 +42,10 @@ struct Extent {
 };
 bool extentOf(const std::string& type, const std::string& orientation, Extent& out);
 
+/// A saw blade's body: from its centre to its flat mounted back, and half
+/// its length along that back.
+inline constexpr double kSawBack = 57.5;
+inline constexpr double kSawHalf = 111;
 /// A saw blade's body box at a point for its rotation (0, 90, 180, 270): its
 /// flat mounted edge lies right, down, left or up.
 Box sawBox(double rotation, double x, double y);
