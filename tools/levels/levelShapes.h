@@ -59,6 +59,18 @@ std::vector<Box> solidBoxes(const nlohmann::json& actor, bool swept = false);
 /// The kinds that break when the brain hits them, and so may hide a star.
 bool isBreakable(const std::string& type);
 
+/// A grid over a record's rectangle, `cell` apart, and which cells' centres
+/// a brain of `radius` cannot take without overlapping a solid box.
+struct Grid {
+    int cols = 0, rows = 0;
+    std::vector<char> blocked;
+};
+/// With `breakablesOpen`, breakable props leave their cells free.
+Grid blockedGrid(const nlohmann::json& record, double cell, double radius, bool breakablesOpen);
+/// Steps from the nearest of the start cells to every cell, moving up, down
+/// and sideways through open ones; -1 where none is reached. Blocked starts are skipped.
+std::vector<int> floodSteps(const Grid& grid, const std::vector<int>& starts);
+
 /// Where the brain can roll in a record: a grid over the level rectangle,
 /// every cell whose centre the brain's body can take without overlapping a
 /// solid box, flooded from the spawn point. Breakable props count as solid,
