@@ -4,12 +4,12 @@
 
 #include <cairo.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tools/art/draw/artDraw.h"
+#include "tools/art/draw/style.h"
 
 namespace {
 
@@ -18,21 +18,12 @@ constexpr double kBrainWidth = 78;      // the brain's width at scale 1
 constexpr double kBrainShare = 0.78;    // of the badge's width
 constexpr double kCornerShare = 0.22;   // badge corner radius, of its size
 
-void roundedSquare(cairo_t* cr, double x, double y, double size, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + size - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + size - r, y + size - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + size - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
-
 bool drawIcon(int size, const std::filesystem::path& file) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
     // A dark green badge, the colour of the first world's streets at night.
     const double inset = size * 0.03;
-    roundedSquare(cr, inset, inset, size - 2 * inset, size * kCornerShare);
+    artdraw::roundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * kCornerShare);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, size);
     cairo_pattern_add_color_stop_rgb(fill, 0, 0.20, 0.36, 0.22);
     cairo_pattern_add_color_stop_rgb(fill, 1, 0.08, 0.17, 0.10);

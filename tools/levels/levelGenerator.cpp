@@ -207,20 +207,33 @@ public:
     }
 
     // --- 2. saws in the sides --------------------------------------------------------
-    Json saw(int rotation, std::vector<std::pair<double, double>> path) const {
+    /// A saw before it is written: candidates are many, and only the one taken needs its entry.
+    struct Blade {
+        int rotation;
+        std::vector<std::pair<double, double>> path;
+    };
+    Json saw(const Blade& b) const {
         Json a;
         a["type"] = "saw";
-        a["rotation"] = rotation;
+        a["rotation"] = b.rotation;
         Json p = Json::array();
-        for (auto [x, y] : path) p.push_back(Json{{"x", static_cast<int>(x)}, {"y", static_cast<int>(y)}});
+        for (auto [x, y] : b.path) p.push_back(Json{{"x", static_cast<int>(x)}, {"y", static_cast<int>(y)}});
         a["path"] = p;
         return a;
     }
-    Box sweptBox(const Json& a) const { return solidBoxes(nlohmann::json::parse(a.dump()), true)[0]; }
+    /// The box the blade sweeps, from the whole numbers its entry keeps.
+    static Box sweptBox(const Blade& b) {
+        Box all{};
+        for (size_t i = 0; i < b.path.size(); ++i) {
+            const Box p = sawBox(b.rotation, static_cast<int>(b.path[i].first), static_cast<int>(b.path[i].second));
+            all = i == 0 ? p : Box{std::min(all.x0, p.x0), std::min(all.y0, p.y0), std::max(all.x1, p.x1), std::max(all.y1, p.y1)};
+        }
+        return all;
+    }
 
     /// A centre on an edge for a blade turned towards it, at `along` on that edge.
     std::pair<double, double> onEdge(int edge, double along) const {
-        constexpr double inset = 30;  // the flat back sticks out 27.5 past the edge
+        constexpr double inset = 30;  // the flat back sticks out kSawBack - inset past the edge
         switch (edge) {
         case 0: return {inset, along};
         case 1: return {W - inset, along};
@@ -233,17 +246,17 @@ public:
         auto sideLength = [&](int e) { return e < 2 ? H : W; };
         for (int i = 0; i < moving; ++i) {
             // Every track along every side that keeps a passage to what stands near.
-            std::vector<Json> tracks;
+            std::vector<Blade> tracks;
             for (int e = 0; e < 4; ++e)
                 for (int run : {220, 300, 400, 500})
                     for (double a0 = 120; a0 + run <= sideLength(e) - 120; a0 += 20) {
-                        Json s = saw(rotationTowards(e), {onEdge(e, a0), onEdge(e, a0 + run)});
+                        Blade s{rotationTowards(e), {onEdge(e, a0), onEdge(e, a0 + run)}};
                         if (fits(sweptBox(s), -1)) tracks.push_back(s);
                     }
             if (tracks.empty()) fail("a saw running along a side");
-            Json s = tracks[rng.range(0, static_cast<int>(tracks.size()) - 1)];
+            const Blade& s = tracks[rng.range(0, static_cast<int>(tracks.size()) - 1)];
             take(sweptBox(s), newGroup());
-            sawsOut.push_back(s);
+            sawsOut.push_back(saw(s));
         }
         for (int i = 0; i < fixed; ++i) {
             // Every spot along the four sides; a blade stands shoulder to
@@ -291,7 +304,7 @@ public:
             auto p = onEdge(e, along);
             p = {std::round(p.first), std::round(p.second)};
             take(sawBox(rotationTowards(e), p.first, p.second), edgeGroup);
-            sawsOut.push_back(saw(rotationTowards(e), {p}));
+            sawsOut.push_back(saw({rotationTowards(e), {p}}));
         }
     }
 
@@ -302,15 +315,15 @@ public:
     /// The blade beside a run: before (above or left of) it or after, fixed
     /// at `at` along it or running its length.
     /// A running blade's track covers the run's length, or `track` of it from `at` when given.
-    Json sawBeside(const Box& run, bool horizontal, bool before, bool runs, double at, double track = 0) const {
+    Blade sawBeside(const Box& run, bool horizontal, bool before, bool runs, double at, double track = 0) const {
         const int rotation = horizontal ? (before ? 90 : 270) : (before ? 0 : 180);
-        const double across = std::round(horizontal ? (before ? run.y0 - 57.5 - kTight : run.y1 + 57.5 + kTight)
-                                                    : (before ? run.x0 - 57.5 - kTight : run.x1 + 57.5 + kTight));
-        const double lo = (horizontal ? run.x0 : run.y0) + 111, hi = (horizontal ? run.x1 : run.y1) - 111;
+        const double across = std::round(horizontal ? (before ? run.y0 - kSawBack - kTight : run.y1 + kSawBack + kTight)
+                                                    : (before ? run.x0 - kSawBack - kTight : run.x1 + kSawBack + kTight));
+        const double lo = (horizontal ? run.x0 : run.y0) + kSawHalf, hi = (horizontal ? run.x1 : run.y1) - kSawHalf;
         auto point = [&](double a) { return horizontal ? std::make_pair(std::round(a), across) : std::make_pair(across, std::round(a)); };
-        if (runs && track > 0) return saw(rotation, {point(at + 111), point(at + 111 + track)});
-        if (runs) return saw(rotation, {point(lo), point(hi)});
-        return saw(rotation, {point(std::clamp(at, lo, std::max(lo, hi)))});
+        if (runs && track > 0) return {rotation, {point(at + kSawHalf), point(at + kSawHalf + track)}};
+        if (runs) return {rotation, {point(lo), point(hi)}};
+        return {rotation, {point(std::clamp(at, lo, std::max(lo, hi)))}};
     }
 
     void placeLines(const std::string& kind, int n) {
@@ -349,20 +362,19 @@ public:
                 const bool first = rng.chance(0.5);
                 const double at = rng.range(0, 1000) / 1000.0;
                 const int g = newGroup();
-                auto build = [&](double x, double y, Box& run, std::vector<Json>& blades) {
-                    run = {x - e.w / 2, y - e.h / 2, x - e.w / 2 + runW, y - e.h / 2 + runH};
-                    blades.clear();
+                auto runAt = [&](double x, double y) { return Box{x - e.w / 2, y - e.h / 2, x - e.w / 2 + runW, y - e.h / 2 + runH}; };
+                auto bladesBeside = [&](const Box& run) {
+                    std::vector<Blade> blades;
                     for (size_t s = 0; s < runsAlong.size(); ++s) {
                         const double along = (horizontal ? run.x0 : run.y0) + at * (horizontal ? runW : runH);
                         blades.push_back(sawBeside(run, horizontal, s == 0 ? first : !first, runsAlong[s], along));
                     }
+                    return blades;
                 };
                 auto ok = [&](double x, double y) {
-                    Box run;
-                    std::vector<Json> blades;
-                    build(x, y, run, blades);
+                    const Box run = runAt(x, y);
                     if (!fits(run, g) || !edgeGapsOk(run)) return false;
-                    for (const Json& b : blades) {
+                    for (const Blade& b : bladesBeside(run)) {
                         const Box bb = sweptBox(b);
                         // A blade beside a line stands inside the level, off every edge.
                         if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, g)) return false;
@@ -372,9 +384,8 @@ public:
                 std::pair<double, double> c;
                 // Centres of the first segment; the edge positions are among them.
                 if (!choose(e.w / 2, W - runW + e.w / 2, e.h / 2, H - runH + e.h / 2, 20, ok, c)) continue;
-                Box run;
-                std::vector<Json> blades;
-                build(c.first, c.second, run, blades);
+                const Box run = runAt(c.first, c.second);
+                const std::vector<Blade> blades = bladesBeside(run);
                 for (int i = 0; i < len; ++i) {
                     Json a;
                     a["type"] = kind;
@@ -386,7 +397,7 @@ public:
                 take(run, g);
                 for (size_t s = 0; s < blades.size(); ++s) {
                     take(sweptBox(blades[s]), g);
-                    sawsOut.push_back(blades[s]);
+                    sawsOut.push_back(saw(blades[s]));
                     (runsAlong[s] ? lineSawsMoving : lineSawsFixed)--;
                 }
                 lines.push_back({run, horizontal, g});
@@ -460,7 +471,7 @@ public:
     void placeSawsBesideLines() {
         while (lineSawsFixed + lineSawsMoving > 0) {
             const bool runs = lineSawsMoving > 0;
-            std::vector<std::pair<Json, int>> options;
+            std::vector<std::pair<Blade, int>> options;
             for (const Line& l : lines)
                 for (bool before : {true, false}) {
                     const double length = l.horizontal ? l.box.w() : l.box.h();
@@ -469,7 +480,7 @@ public:
                     std::vector<std::pair<double, double>> ats;
                     if (runs) {
                         for (double track : {0.0, 260.0, 400.0})
-                            for (double a = from; a + track + 222 <= from + length + 1 && length >= 450; a += 40) {
+                            for (double a = from; a + track + 2 * kSawHalf <= from + length + 1 && length >= 450; a += 40) {
                                 ats.push_back({a, track});
                                 if (track == 0) break;
                             }
@@ -477,7 +488,7 @@ public:
                         for (double a = from; a <= from + length; a += 20) ats.push_back({a, 0});
                     }
                     for (auto [a, track] : ats) {
-                        Json s = sawBeside(l.box, l.horizontal, before, runs, a, track);
+                        Blade s = sawBeside(l.box, l.horizontal, before, runs, a, track);
                         const Box bb = sweptBox(s);
                         if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, l.group)) continue;
                         options.push_back({s, l.group});
@@ -486,7 +497,7 @@ public:
             if (options.empty()) fail(runs ? "a saw running beside a line" : "a saw beside a line");
             const auto& [s, g] = options[rng.range(0, static_cast<int>(options.size()) - 1)];
             take(sweptBox(s), g);
-            sawsOut.push_back(s);
+            sawsOut.push_back(saw(s));
             (runs ? lineSawsMoving : lineSawsFixed)--;
         }
     }
@@ -581,19 +592,18 @@ public:
         a["y"] = static_cast<int>(y);
         return a;
     }
-    Box propBox(const std::string& type, double x, double y) const {
-        Extent e;
-        extentOf(type, "h", e);
-        return {x - e.w / 2, y - e.h / 2, x + e.w / 2, y + e.h / 2};
-    }
+    static Box propBox(const Extent& e, double x, double y) { return {x - e.w / 2, y - e.h / 2, x + e.w / 2, y + e.h / 2}; }
     /// A cluster stands in a small block: rows of cells as large as its
     /// largest member, a hand's breadth apart, each member a little off its
     /// cell's centre so the block does not look ruled.
     void placeCluster(const std::vector<std::string>& items) {
         const int n = static_cast<int>(items.size());
+        // Looked up once: the grid search below boxes every member at every point.
+        std::vector<Extent> ext(n);
+        for (int k = 0; k < n; ++k) extentOf(items[k], "h", ext[k]);
         double cellW = 0, cellH = 0;
-        for (const std::string& t : items) {
-            const Box b = propBox(t, 0, 0);
+        for (const Extent& x : ext) {
+            const Box b = propBox(x, 0, 0);
             cellW = std::max(cellW, b.w());
             cellH = std::max(cellH, b.h());
         }
@@ -614,7 +624,7 @@ public:
             const int g = newGroup();
             auto boxes = [&](double x, double y) {
                 std::vector<Box> out;
-                for (int k = 0; k < n; ++k) out.push_back(propBox(items[k], x + offs[k].first, y + offs[k].second));
+                for (int k = 0; k < n; ++k) out.push_back(propBox(ext[k], x + offs[k].first, y + offs[k].second));
                 return out;
             };
             auto ok = [&](double x, double y) {

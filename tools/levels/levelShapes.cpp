@@ -47,7 +47,7 @@ bool extentOf(const std::string& type, const std::string& orientation, Extent& o
 Box sawBox(double rotation, double x, double y) {
     // The blade's polygon spans -25..28.75 across and -55.5..55.5 along its
     // mounted edge (world units), turned clockwise by its rotation.
-    constexpr double back = 57.5, point = 50, half = 111;
+    constexpr double back = kSawBack, point = 50, half = kSawHalf;
     switch (static_cast<int>(std::lround(rotation)) % 360) {
     case 90: return {x - half, y - point, x + half, y + back};
     case 180: return {x - back, y - half, x + point, y + half};
@@ -92,41 +92,60 @@ bool isBreakable(const std::string& type) {
     return kinds.count(type) > 0;
 }
 
-Reach::Reach(const nlohmann::json& r) {
-    const double w = r["dimensions"]["w"].get<double>(), h = r["dimensions"]["h"].get<double>();
-    cols_ = static_cast<int>(std::ceil(w / kCell));
-    rows_ = static_cast<int>(std::ceil(h / kCell));
-    std::vector<char> blocked(static_cast<size_t>(cols_) * rows_, 0);
-    for (const auto& a : r["actors"])
+Grid blockedGrid(const nlohmann::json& r, double cell, double radius, bool breakablesOpen) {
+    Grid g;
+    g.cols = static_cast<int>(std::ceil(r["dimensions"]["w"].get<double>() / cell));
+    g.rows = static_cast<int>(std::ceil(r["dimensions"]["h"].get<double>() / cell));
+    g.blocked.assign(static_cast<size_t>(g.cols) * g.rows, 0);
+    for (const auto& a : r["actors"]) {
+        if (breakablesOpen && isBreakable(a.value("type", ""))) continue;
         for (const Box& b : solidBoxes(a, true)) {
-            // Every cell whose centre lies within the brain's radius of the box.
-            const int c0 = std::max(0, static_cast<int>((b.x0 - kBrainRadius) / kCell));
-            const int c1 = std::min(cols_ - 1, static_cast<int>((b.x1 + kBrainRadius) / kCell));
-            const int r0 = std::max(0, static_cast<int>((b.y0 - kBrainRadius) / kCell));
-            const int r1 = std::min(rows_ - 1, static_cast<int>((b.y1 + kBrainRadius) / kCell));
+            // Every cell whose centre lies within the radius of the box.
+            const int c0 = std::max(0, static_cast<int>((b.x0 - radius) / cell));
+            const int c1 = std::min(g.cols - 1, static_cast<int>((b.x1 + radius) / cell));
+            const int r0 = std::max(0, static_cast<int>((b.y0 - radius) / cell));
+            const int r1 = std::min(g.rows - 1, static_cast<int>((b.y1 + radius) / cell));
             for (int row = r0; row <= r1; ++row)
                 for (int col = c0; col <= c1; ++col)
-                    if (distanceTo(b, (col + 0.5) * kCell, (row + 0.5) * kCell) < kBrainRadius) blocked[row * cols_ + col] = 1;
+                    if (distanceTo(b, (col + 0.5) * cell, (row + 0.5) * cell) < radius) g.blocked[row * g.cols + col] = 1;
         }
-    reached_.assign(blocked.size(), 0);
-    const int sc = std::clamp(static_cast<int>(r["playerSpawn"]["x"].get<double>() / kCell), 0, cols_ - 1);
-    const int sr = std::clamp(static_cast<int>(r["playerSpawn"]["y"].get<double>() / kCell), 0, rows_ - 1);
-    if (blocked[sr * cols_ + sc]) return;
-    std::deque<int> todo{sr * cols_ + sc};
-    reached_[todo.front()] = 1;
+    }
+    return g;
+}
+
+std::vector<int> floodSteps(const Grid& g, const std::vector<int>& starts) {
+    std::vector<int> steps(g.blocked.size(), -1);
+    std::deque<int> todo;
+    for (int i : starts)
+        if (!g.blocked[i] && steps[i] < 0) {
+            steps[i] = 0;
+            todo.push_back(i);
+        }
     while (!todo.empty()) {
         const int i = todo.front();
         todo.pop_front();
-        const int row = i / cols_, col = i % cols_;
+        const int row = i / g.cols, col = i % g.cols;
         const int next[4][2] = {{row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
         for (const auto& n : next) {
-            if (n[0] < 0 || n[1] < 0 || n[0] >= rows_ || n[1] >= cols_) continue;
-            const int j = n[0] * cols_ + n[1];
-            if (blocked[j] || reached_[j]) continue;
-            reached_[j] = 1;
+            if (n[0] < 0 || n[1] < 0 || n[0] >= g.rows || n[1] >= g.cols) continue;
+            const int j = n[0] * g.cols + n[1];
+            if (g.blocked[j] || steps[j] >= 0) continue;
+            steps[j] = steps[i] + 1;
             todo.push_back(j);
         }
     }
+    return steps;
+}
+
+Reach::Reach(const nlohmann::json& r) {
+    const Grid g = blockedGrid(r, kCell, kBrainRadius, false);
+    cols_ = g.cols;
+    rows_ = g.rows;
+    const int sc = std::clamp(static_cast<int>(r["playerSpawn"]["x"].get<double>() / kCell), 0, cols_ - 1);
+    const int sr = std::clamp(static_cast<int>(r["playerSpawn"]["y"].get<double>() / kCell), 0, rows_ - 1);
+    const std::vector<int> steps = floodSteps(g, {sr * cols_ + sc});
+    reached_.resize(steps.size());
+    std::transform(steps.begin(), steps.end(), reached_.begin(), [](int s) { return s >= 0; });
 }
 
 bool Reach::near(double x, double y, double gap) const {

@@ -42,6 +42,10 @@ struct Extent {
 };
 bool extentOf(const std::string& type, const std::string& orientation, Extent& out);
 
+/// A saw blade's body: from its centre to its flat mounted back, and half
+/// its length along that back.
+inline constexpr double kSawBack = 57.5;
+inline constexpr double kSawHalf = 111;
 /// A saw blade's body box at a point for its rotation (0, 90, 180, 270): its
 /// flat mounted edge lies right, down, left or up.
 Box sawBox(double rotation, double x, double y);
@@ -54,6 +58,18 @@ std::vector<Box> solidBoxes(const nlohmann::json& actor, bool swept = false);
 
 /// The kinds that break when the brain hits them, and so may hide a star.
 bool isBreakable(const std::string& type);
+
+/// A grid over a record's rectangle, `cell` apart, and which cells' centres
+/// a brain of `radius` cannot take without overlapping a solid box.
+struct Grid {
+    int cols = 0, rows = 0;
+    std::vector<char> blocked;
+};
+/// With `breakablesOpen`, breakable props leave their cells free.
+Grid blockedGrid(const nlohmann::json& record, double cell, double radius, bool breakablesOpen);
+/// Steps from the nearest of the start cells to every cell, moving up, down
+/// and sideways through open ones; -1 where none is reached. Blocked starts are skipped.
+std::vector<int> floodSteps(const Grid& grid, const std::vector<int>& starts);
 
 /// Where the brain can roll in a record: a grid over the level rectangle,
 /// every cell whose centre the brain's body can take without overlapping a

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "tools/levels/levelGenerator.h"
-#include "tools/levels/levelShapes.h"
 
 int main(int argc, char** argv) {
     const bool check = argc == 4 && std::strcmp(argv[1], "--check") == 0;
@@ -30,10 +29,6 @@ int main(int argc, char** argv) {
                 std::cerr << "levelgen: " << e.what() << "\n";
                 ++faults;
                 continue;
-            }
-            for (const std::string& f : levels::placementFaults(nlohmann::json::parse(record.dump()), l.name)) {
-                std::cerr << f << "\n";
-                ++faults;
             }
             const std::string text = levels::formatRecord(record);
             const std::string path = outDir + "/" + l.name + ".json";

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,45 +79,18 @@ public:
     static constexpr double kCell = 10;
     explicit Paths(const std::string& recordPath) {
         std::ifstream in(recordPath);
-        const nlohmann::json r = nlohmann::json::parse(in);
-        cols_ = static_cast<int>(std::ceil(r["dimensions"]["w"].get<double>() / 2 / kCell));
-        rows_ = static_cast<int>(std::ceil(r["dimensions"]["h"].get<double>() / 2 / kCell));
-        blocked_.assign(static_cast<size_t>(cols_) * rows_, 0);
-        for (const auto& a : r["actors"]) {
-            if (levels::isBreakable(a.value("type", ""))) continue;
-            for (const levels::Box& b : levels::solidBoxes(a, true)) {
-                const levels::Box w{b.x0 / 2, b.y0 / 2, b.x1 / 2, b.y1 / 2};
-                for (int row = 0; row < rows_; ++row)
-                    for (int col = 0; col < cols_; ++col)
-                        if (levels::distanceTo(w, (col + 0.5) * kCell, (row + 0.5) * kCell) < kBrainRadius) blocked_[row * cols_ + col] = 1;
-            }
-        }
+        // The record is in authored units, twice world units: the same cells, measured twice as large.
+        grid_ = levels::blockedGrid(nlohmann::json::parse(in), 2 * kCell, 2 * kBrainRadius, true);
     }
     /// Distances from every open cell to the nearest of the points.
     void from(const std::vector<std::pair<double, double>>& points) {
-        dist_.assign(blocked_.size(), -1);
-        std::deque<int> todo;
+        std::vector<int> starts;
         for (auto [x, y] : points) {
             // A target against a body stands in a cell the brain's centre cannot take: start from the open floor beside it.
             const int i = nearestOpen(x, y, 8);
-            if (i >= 0 && dist_[i] < 0) {
-                dist_[i] = 0;
-                todo.push_back(i);
-            }
+            if (i >= 0) starts.push_back(i);
         }
-        while (!todo.empty()) {
-            const int i = todo.front();
-            todo.pop_front();
-            const int row = i / cols_, col = i % cols_;
-            const int next[4][2] = {{row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
-            for (const auto& n : next) {
-                if (n[0] < 0 || n[1] < 0 || n[0] >= rows_ || n[1] >= cols_) continue;
-                const int j = n[0] * cols_ + n[1];
-                if (blocked_[j] || dist_[j] >= 0) continue;
-                dist_[j] = dist_[i] + 1;
-                todo.push_back(j);
-            }
-        }
+        dist_ = levels::floodSteps(grid_, starts);
     }
     /// The roll from a point to the nearest target, or -1 when none is reachable from it.
     double distance(double x, double y) const {
@@ -130,44 +102,43 @@ public:
         int i = dist_.empty() ? -1 : nearestOpen(x, y);
         if (i < 0 || dist_[i] < 0) return {x, y};
         for (int steps = static_cast<int>(ahead / kCell); steps > 0 && dist_[i] > 0; --steps) {
-            const int row = i / cols_, col = i % cols_;
+            const int row = i / grid_.cols, col = i % grid_.cols;
             int best = i;
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc) {
                     const int r = row + dr, c = col + dc;
-                    if (r < 0 || c < 0 || r >= rows_ || c >= cols_) continue;
-                    const int j = r * cols_ + c;
+                    if (r < 0 || c < 0 || r >= grid_.rows || c >= grid_.cols) continue;
+                    const int j = r * grid_.cols + c;
                     if (dist_[j] >= 0 && dist_[j] < dist_[best]) best = j;
                 }
             if (best == i) break;
             i = best;
         }
-        return {(i % cols_ + 0.5) * kCell, (i / cols_ + 0.5) * kCell};
+        return {(i % grid_.cols + 0.5) * kCell, (i / grid_.cols + 0.5) * kCell};
     }
 
 private:
     int cellOf(double x, double y) const {
         const int col = static_cast<int>(x / kCell), row = static_cast<int>(y / kCell);
-        if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return -1;
-        return row * cols_ + col;
+        if (col < 0 || row < 0 || col >= grid_.cols || row >= grid_.rows) return -1;
+        return row * grid_.cols + col;
     }
     /// The open cell at a point, or the nearest one around it (the brain may rest against a body).
     int nearestOpen(double x, double y, int reach = 4) const {
-        const int c = cellOf(std::clamp(x, 0.0, cols_ * kCell - 1), std::clamp(y, 0.0, rows_ * kCell - 1));
+        const int c = cellOf(std::clamp(x, 0.0, grid_.cols * kCell - 1), std::clamp(y, 0.0, grid_.rows * kCell - 1));
         if (c < 0) return -1;
-        if (!blocked_[c]) return c;
-        const int row = c / cols_, col = c % cols_;
+        if (!grid_.blocked[c]) return c;
+        const int row = c / grid_.cols, col = c % grid_.cols;
         for (int r = 1; r <= reach; ++r)
             for (int dr = -r; dr <= r; ++dr)
                 for (int dc = -r; dc <= r; ++dc) {
                     const int rr = row + dr, cc = col + dc;
-                    if (rr < 0 || cc < 0 || rr >= rows_ || cc >= cols_) continue;
-                    if (!blocked_[rr * cols_ + cc]) return rr * cols_ + cc;
+                    if (rr < 0 || cc < 0 || rr >= grid_.rows || cc >= grid_.cols) continue;
+                    if (!grid_.blocked[rr * grid_.cols + cc]) return rr * grid_.cols + cc;
                 }
         return -1;
     }
-    int cols_ = 0, rows_ = 0;
-    std::vector<char> blocked_;
+    levels::Grid grid_;
     std::vector<int> dist_;
 };
 
