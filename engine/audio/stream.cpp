@@ -1,9 +1,34 @@
 #include "engine/audio/stream.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng::audio {
 
+namespace {
+/// Every stream alive, for closeFilesInForkedCopy (one thread: no lock).
+std::vector<Stream*>& liveStreams() {
+    static std::vector<Stream*> streams;
+    return streams;
+}
+}  // namespace
+
 Stream::Stream(std::string path, int rate, int channels, int64_t frames)
-    : Source(std::move(path), rate, channels, frames) {}
+    : Source(std::move(path), rate, channels, frames) {
+    liveStreams().push_back(this);
+}
+
+Stream::~Stream() {
+    auto& all = liveStreams();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Stream::closeFilesInForkedCopy() {
+    for (Stream* s : liveStreams()) {
+        s->decoder_.close();
+        s->silent_ = true;
+    }
+}
 
 std::shared_ptr<Stream> Stream::open(const std::string& path, const std::string& fileName,
                                      std::string* error) {
@@ -28,13 +53,19 @@ std::shared_ptr<Stream> Stream::open(const std::string& path, const std::string&
 
 int64_t Stream::read(int16_t* out, int64_t maxFrames) {
     if (disposed_) return 0;
+    if (silent_) {
+        const int64_t got = std::clamp<int64_t>(frames_ - position_, 0, maxFrames);
+        std::fill(out, out + got * channels_, int16_t{0});
+        position_ += got;
+        return got;
+    }
     const int64_t got = decoder_.read(out, maxFrames);
     position_ += got;
     return got;
 }
 
 void Stream::rewind() {
-    decoder_.rewind();
+    if (!silent_) decoder_.rewind();
     position_ = 0;
 }
 

@@ -29,11 +29,21 @@ public:
     /// Frames decoded since the start (or since the last rewind).
     int64_t position() const { return position_; }
 
+    /// For a forked copy of the process, first thing after fork(): every
+    /// stream lets go of its file, whose descriptor and read position it
+    /// shares with the parent (reading it would move the parent's place and
+    /// garble both decoders), and plays on as silence of the length its
+    /// header claims, so the copy's timing stays close to the parent's.
+    static void closeFilesInForkedCopy();
+
+    ~Stream() override;
+
 private:
     Stream(std::string path, int rate, int channels, int64_t frames);
 
     Decoder decoder_;
     int64_t position_ = 0;
+    bool silent_ = false;  ///< its file let go: reads give silence
 
     friend class Mixer;
 };

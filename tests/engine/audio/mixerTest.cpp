@@ -1,3 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "audioFixture.h"
 
 namespace eng::audio::testing {
@@ -313,6 +318,43 @@ TEST(CurrentMixer, IsTheNewestStillAliveWhateverOrderMixersGoIn) {
     EXPECT_EQ(currentMixer(), third.get());
     third.reset();
     EXPECT_EQ(currentMixer(), before);
+}
+
+}  // namespace
+}  // namespace eng::audio::testing
+
+namespace eng::audio::testing {
+namespace {
+
+// A forked copy of the process (the level search looks ahead in them) shares
+// the parent's open file and its read position: the copy lets go of it, plays
+// on in silence, and the parent's music decodes as if the copy never was.
+TEST_F(AudioTest, AForkedCopyLetsGoOfItsStreamsFilesAndLeavesTheParentsPlace) {
+    const std::string path = writeTone(dir / "music.mp3", 1500, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    StreamPtr music = mix->loadStream(path);
+    ASSERT_TRUE(music);
+    std::vector<int16_t> alone(static_cast<size_t>(music->frames() + 4096) * music->channels()), buffer(alone.size());
+    {
+        // What the parent decodes with no copy about, from a file of its own.
+        StreamPtr same = mix->loadStream(path);
+        ASSERT_TRUE(same);
+        alone.resize(static_cast<size_t>(same->read(alone.data(), same->frames() + 4096) * same->channels()));
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        Stream::closeFilesInForkedCopy();
+        // Read to the end in the copy: silence, as long as the header says.
+        const int64_t got = music->read(buffer.data(), music->frames() + 4096);
+        const bool silent = std::all_of(buffer.begin(), buffer.begin() + got * music->channels(), [](int16_t s) { return s == 0; });
+        _exit(got == music->frames() && silent ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const int64_t got = music->read(buffer.data(), music->frames() + 4096);
+    buffer.resize(static_cast<size_t>(got * music->channels()));
+    EXPECT_TRUE(buffer == alone);
 }
 
 }  // namespace
