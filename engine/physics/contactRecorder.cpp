@@ -1,5 +1,7 @@
 #include "engine/physics/contactRecorder.h"
 
+#include <algorithm>
+
 #include "engine/physics/body.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/world.h"
@@ -17,6 +19,19 @@ void ContactRecorder::record(b2Contact* contact, CollisionPhase phase) {
     ObjectPtr objectB = b->object().weak_from_this().lock();
     if (!objectA || !objectB) return;
     pending.push_back(PendingContact{phase, a->id(), b->id(), std::move(objectA), std::move(objectB)});
+}
+
+void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) {
+    contact->ResetRestitution();
+    const float restitution = contact->GetRestitution();
+    if (restitution <= 1 || contact->GetManifold()->pointCount == 0) return;
+    b2WorldManifold m;
+    contact->GetWorldManifold(&m);
+    const b2Body* a = contact->GetFixtureA()->GetBody();
+    const b2Body* b = contact->GetFixtureB()->GetBody();
+    const b2Vec2 p = m.points[0];
+    const float approach = -b2Dot(b->GetLinearVelocityFromWorldPoint(p) - a->GetLinearVelocityFromWorldPoint(p), m.normal);
+    if (restitution * approach > kSpeedCap) contact->SetRestitution(std::max(1.0f, kSpeedCap / approach));
 }
 
 void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse*) {

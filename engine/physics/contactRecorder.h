@@ -11,6 +11,12 @@
 
 namespace eng::physics {
 
+/// One step of the world: a frame of 1/30 s.
+inline constexpr float kStepSeconds = 1.0f / 30.0f;
+/// The fastest a body may leave a step: Box2D's cap on how far it moves in one
+/// (metres a second).
+inline constexpr float kSpeedCap = b2_maxTranslation / kStepSeconds;
+
 /// One contact report of a step: both sides, by body serial and object.
 struct PendingContact {
     CollisionPhase phase;
@@ -22,6 +28,13 @@ class ContactRecorder final : public b2ContactListener, public b2DestructionList
 public:
     void BeginContact(b2Contact* contact) override { record(contact, CollisionPhase::Began); }
     void EndContact(b2Contact* contact) override { record(contact, CollisionPhase::Ended); }
+    /// Before each solve of a touching contact, also in the sub-steps of the
+    /// time-of-impact pass: a springy contact (restitution above 1) gives
+    /// back at most the speed cap of a step (b2_maxTranslation over the step's
+    /// time). Box2D holds the cap in its main solve only; in a sub-step, a
+    /// body rattling in a slot beside something springy would gain half its
+    /// speed again at every bounce.
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     /// After the step's solve, which has just handled it: a touching contact
     /// of a placed body (see BodyDef::placed) is left out of the
     /// time-of-impact pass that follows, which would otherwise stop at each

@@ -14,7 +14,6 @@
 namespace eng::physics {
 
 namespace {
-constexpr float kStepSeconds = 1.0f / 30.0f;
 // Box2D's recommended iteration counts; the benchmark holds the cost.
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;

@@ -64,12 +64,6 @@ constexpr int kSeedsToTry = 60;
 const std::set<std::string> kLineKinds = {"concreteBarricade", "logBarricade", "iceBarricade", "railing", "woodBarricade"};
 const std::set<std::string> kNotProps = {"saw", "spawner", "electroBarrier", "electroCoil", "iceSheet", "toxicSpill", "fleeZone"};
 
-/// The gap between two boxes that do not overlap.
-double gapBetween(const Box& a, const Box& b) {
-    const double dx = std::max({0.0, b.x0 - a.x1, a.x0 - b.x1}), dy = std::max({0.0, b.y0 - a.y1, a.y0 - b.y1});
-    return std::hypot(dx, dy);
-}
-
 std::string backgroundOf(int world) {
     switch (world) {
     case 1: return "environment/StoneFloor2.png";
@@ -99,6 +93,7 @@ public:
     struct Solid {
         Box box;
         int group;
+        bool bouncy = false;  ///< a bumper post
     };
     std::vector<Solid> solids;
     std::vector<Line> lines;
@@ -117,10 +112,14 @@ public:
     bool withinEdges(const Box& b) const {
         return b.x0 >= -kMaxStraddle && b.y0 >= -kMaxStraddle && b.x1 <= W + kMaxStraddle && b.y1 <= H + kMaxStraddle;
     }
+    /// A bumper post throws the brain back faster than it came (a bounce of
+    /// 1.5): in a slot barely wider than the brain it rattles ever faster, so
+    /// beside a post there is always the full passage, however crowded the level.
+    double passageBeside(bool bouncy) const { return bouncy ? std::max(passage, kPassage) : passage; }
     /// A gap to an edge is either none or a passage.
-    bool edgeGapsOk(const Box& b) const {
+    bool edgeGapsOk(const Box& b, bool bouncy = false) const {
         for (double g : {b.x0, b.y0, W - b.x1, H - b.y1})
-            if (g > 0.5 && g < passage) return false;
+            if (g > 0.5 && g < passageBeside(bouncy)) return false;
         return true;
     }
     /// Moves a box that comes near an edge onto it; returns the shift.
@@ -132,8 +131,8 @@ public:
         else if (H - b.y1 > 0.5 && H - b.y1 < passage) dy = H - b.y1;
         return {std::round(dx), std::round(dy)};
     }
-    bool fits(const Box& b, int group) const { return fits(b, group, passage); }
-    bool fits(const Box& b, int group, double clearance) const {
+    bool fits(const Box& b, int group, bool bouncy = false) const { return fits(b, group, passage, bouncy); }
+    bool fits(const Box& b, int group, double clearance, bool bouncy = false) const {
         if (!withinEdges(b)) return false;
         if (distanceTo(b, spawnX, spawnY) < kSpawnClear) return false;
         for (const Solid& s : solids) {
@@ -143,11 +142,12 @@ public:
             }
             if (overlaps(b, s.box, kTight - 1)) return false;
             // Things of other groups stand a passage apart, or join.
-            if (s.group != group && overlaps(b, s.box, clearance) && gapBetween(b, s.box) >= kJoined) return false;
+            const double apart = bouncy || s.bouncy ? std::max(clearance, kPassage) : clearance;
+            if (s.group != group && overlaps(b, s.box, apart) && gapBetween(b, s.box) >= kJoined) return false;
         }
         return true;
     }
-    void take(const Box& b, int group) { solids.push_back({b, group}); }
+    void take(const Box& b, int group, bool bouncy = false) { solids.push_back({b, group, bouncy}); }
 
     /// One of the grid points (step apart) over [x0, x1] by [y0, y1] that
     /// `ok` accepts, drawn at random; false when none does. Looking at every
@@ -600,7 +600,11 @@ public:
         const int n = static_cast<int>(items.size());
         // Looked up once: the grid search below boxes every member at every point.
         std::vector<Extent> ext(n);
-        for (int k = 0; k < n; ++k) extentOf(items[k], "h", ext[k]);
+        std::vector<bool> bouncy(n);
+        for (int k = 0; k < n; ++k) {
+            extentOf(items[k], "h", ext[k]);
+            bouncy[k] = items[k] == "bumper";
+        }
         double cellW = 0, cellH = 0;
         for (const Extent& x : ext) {
             const Box b = propBox(x, 0, 0);
@@ -630,7 +634,7 @@ public:
             auto ok = [&](double x, double y) {
                 const auto bs = boxes(x, y);
                 for (int k = 0; k < n; ++k) {
-                    if (!fits(bs[k], g) || !edgeGapsOk(bs[k])) return false;
+                    if (!fits(bs[k], g, bouncy[k]) || !edgeGapsOk(bs[k], bouncy[k])) return false;
                     for (int m = 0; m < k; ++m)
                         if (overlaps(bs[k], bs[m], kTight - 1)) return false;
                 }
@@ -641,7 +645,7 @@ public:
             if (!choose(0, W - spanW, 0, H - spanH, 20, ok, c)) continue;
             const auto bs = boxes(c.first, c.second);
             for (int k = 0; k < n; ++k) {
-                take(bs[k], g);
+                take(bs[k], g, bouncy[k]);
                 propsOut.push_back(prop(items[k], c.first + offs[k].first, c.second + offs[k].second));
             }
             return;
@@ -737,7 +741,15 @@ public:
     void placeZombies() {
         const nlohmann::json sofar = nlohmann::json::parse(record().dump());
         const Reach reach(sofar);
-        std::vector<std::pair<double, double>> at;
+        std::vector<Box> saws;
+        for (const auto& a : sofar["actors"])
+            if (a.value("type", "") == "saw")
+                for (const Box& b : solidBoxes(a, true)) saws.push_back(b);
+        struct Placed {
+            double x, y;
+            std::string kind;
+        };
+        std::vector<Placed> at;
         for (const auto& [kind, n] : plan.zombies) {
             for (int i = 0; i < n; ++i) {
                 bool placed = false;
@@ -751,10 +763,16 @@ public:
                         if (distanceTo(s.box, x, y) < kZombieRadius + 24) bad = true;
                     for (const Box& b : toxic)
                         if (distanceTo(b, x, y) < kZombieRadius) bad = true;
-                    for (auto [ox, oy] : at)
-                        if (std::hypot(ox - x, oy - y) < kZombieSpacing * relax) bad = true;
+                    // Whatever its random stream, an idle zombie never wanders into a blade.
+                    for (const Box& b : saws)
+                        if (distanceTo(b, x, y) < zombieSawClearance(kind)) bad = true;
+                    // Apart by their real bodies, turned any way, and a little more while there is room.
+                    for (const Placed& o : at) {
+                        const double touching = zombieSpacing(kind, o.kind);
+                        if (std::hypot(o.x - x, o.y - y) < std::max(touching, kZombieSpacing * relax)) bad = true;
+                    }
                     if (bad || !reach.near(x, y, kBrainRadius + kZombieRadius)) continue;
-                    at.push_back({x, y});
+                    at.push_back({x, y, kind});
                     Json z;
                     z["type"] = kind;
                     z["x"] = static_cast<int>(x);

@@ -12,6 +12,11 @@ bool overlaps(const Box& a, const Box& b, double margin) {
     return a.x0 - margin < b.x1 && b.x0 < a.x1 + margin && a.y0 - margin < b.y1 && b.y0 < a.y1 + margin;
 }
 
+double gapBetween(const Box& a, const Box& b) {
+    const double dx = std::max({0.0, b.x0 - a.x1, a.x0 - b.x1}), dy = std::max({0.0, b.y0 - a.y1, a.y0 - b.y1});
+    return std::hypot(dx, dy);
+}
+
 double distanceTo(const Box& b, double x, double y) {
     const double nx = std::clamp(x, b.x0, b.x1);
     const double ny = std::clamp(y, b.y0, b.y1);
@@ -84,6 +89,17 @@ std::vector<Box> solidBoxes(const nlohmann::json& a, bool swept) {
     if (!extentOf(type, a.value("orientation", type == "electroBarrier" || type == "electroCoil" ? "v" : "h"), e)) return {};
     return {{x + e.dx - e.w / 2, y - e.h / 2, x + e.dx + e.w / 2, y + e.h / 2}};
 }
+
+double zombieBodyRadius(const std::string& kind) {
+    // Half the diagonal of each box, in authored units, rounded up.
+    static const std::map<std::string, double> radius = {{"normal", 40}, {"bumper", 50}, {"scared", 72}, {"tenderizer", 73}};
+    const auto it = radius.find(kind);
+    return it == radius.end() ? kZombieRadius : it->second;
+}
+
+double zombieSawClearance(const std::string& kind) { return zombieBodyRadius(kind) + kZombieWander + 10; }
+
+double zombieSpacing(const std::string& a, const std::string& b) { return zombieBodyRadius(a) + zombieBodyRadius(b) + 10; }
 
 bool isBreakable(const std::string& type) {
     static const std::set<std::string> kinds = {"beaker", "chemBarrel", "crate", "forklift", "iceCreamCone",
@@ -266,13 +282,42 @@ std::vector<std::string> placementFaults(const nlohmann::json& r, const std::str
             }
         }
     }
+    // Beside a bumper post the brain has room to pass or none at all: in a
+    // slot barely wider than the brain it is thrown back and forth ever faster.
+    for (const Solid& b : solids) {
+        if (actors[b.entry].value("type", "") != "bumper") continue;
+        const std::string what = "actor " + std::to_string(b.entry) + " bumper" + at(b.box.cx(), b.box.cy());
+        auto slot = [](double g) { return g >= 2 * kBrainRadius && g < kPassage; };
+        for (double g : {b.box.x0, b.box.y0, W - b.box.x1, H - b.box.y1})
+            if (slot(g)) fault(what + " leaves a slot of " + std::to_string(int(g)) + " to an edge");
+        for (const Solid& o : solids) {
+            if (o.entry == b.entry) continue;
+            const double g = gapBetween(b.box, o.box);
+            if (slot(g)) fault(what + " leaves a slot of " + std::to_string(int(g)) + " to actor " + std::to_string(o.entry) + " " + actors[o.entry].value("type", ""));
+        }
+    }
+    std::vector<Box> saws;
+    for (const auto& a : actors)
+        if (a.value("type", "") == "saw")
+            for (const Box& b : solidBoxes(a, true)) saws.push_back(b);
     const auto& zs = r["zombies"];
     for (size_t i = 0; i < zs.size(); ++i) {
         const double x = zs[i]["x"].get<double>(), y = zs[i]["y"].get<double>();
-        const std::string what = "zombie " + std::to_string(i) + " " + zs[i].value("type", "") + at(x, y);
+        const std::string kind = zs[i].value("type", "");
+        const std::string what = "zombie " + std::to_string(i) + " " + kind + at(x, y);
         if (!inside(x, y, kZombieRadius)) fault(what + " is not inside the rectangle");
         if (auto* hit = clearOf(x, y, kZombieRadius, actors.size())) fault(what + " stands in " + hit->value("type", ""));
         else if (!reach.near(x, y, kBrainRadius + kZombieRadius)) fault(what + " is out of the brain's reach");
+        for (const Box& b : saws)
+            if (distanceTo(b, x, y) < zombieSawClearance(kind)) {
+                fault(what + " could wander into a saw");
+                break;
+            }
+        for (size_t j = 0; j < i; ++j) {
+            const std::string other = zs[j].value("type", "");
+            if (std::hypot(zs[j]["x"].get<double>() - x, zs[j]["y"].get<double>() - y) < zombieBodyRadius(kind) + zombieBodyRadius(other))
+                fault(what + " touches zombie " + std::to_string(j) + " " + other);
+        }
     }
     return out;
 }

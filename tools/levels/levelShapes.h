@@ -19,6 +19,20 @@ inline constexpr double kMaxStraddle = 35;     ///< how far a body may stick out
 /// A passage the brain rolls through without scraping: its width and some.
 inline constexpr double kPassage = 140;
 
+/// The circle a zombie kind's body keeps within, turned any way (authored
+/// units): normal 19 by 35 world units, bumper a circle of radius 25, scared
+/// 45 by 55, tenderizer 36 by 63. kZombieRadius for a kind it does not know.
+double zombieBodyRadius(const std::string& kind);
+/// How far an idle zombie's centre strays from where it stands: its wander
+/// goes up to 25 world units each way, across and down at once.
+inline constexpr double kZombieWander = 71;
+/// How far from a saw blade's body (its whole run) a placed zombie stands,
+/// so that no wander of its can bring its body onto the blade.
+double zombieSawClearance(const std::string& kind);
+/// How far apart two placed zombies stand at the least, so that their
+/// bodies do not touch at the start, however they are turned.
+double zombieSpacing(const std::string& a, const std::string& b);
+
 /// An axis-aligned box: left, top, right, bottom.
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -30,6 +44,8 @@ struct Box {
 
 /// True when the two boxes, each grown by `margin`, share area (touching edges do not).
 bool overlaps(const Box& a, const Box& b, double margin = 0);
+/// The gap between two boxes (0 when they touch or overlap).
+double gapBetween(const Box& a, const Box& b);
 /// Distance from a point to the nearest point of a box (0 inside).
 double distanceTo(const Box& b, double x, double y);
 

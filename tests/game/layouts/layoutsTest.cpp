@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/mixer.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/body.h"
 #include "engine/scene/sceneManager.h"
 #include "engine/testing/harness.h"
 #include "game/core/globals.h"
@@ -28,6 +30,7 @@
 #include "tests/game/gameKinds.h"
 #include "tests/game/levelAlone.h"
 #include "tools/levels/levelShapes.h"
+#include "tools/levels/levelStream.h"
 
 namespace game {
 namespace {
@@ -89,6 +92,11 @@ const nlohmann::json* solidUnder(const nlohmann::json& r, double x, double y, do
             if (levels::distanceTo(b, x, y) < radius) return &a;
     }
     return nullptr;
+}
+
+/// "W3_4": one ctest entry a level.
+std::string levelTestName(const ::testing::TestParamInfo<LevelCase>& i) {
+    return "W" + std::to_string(i.param.world) + "_" + std::to_string(i.param.level);
 }
 
 class LayoutRecords : public ::testing::TestWithParam<LevelCase> {
@@ -205,9 +213,7 @@ TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LayoutRecords, ::testing::ValuesIn(allLevels()),
-                         [](const ::testing::TestParamInfo<LevelCase>& i) {
-                             return "W" + std::to_string(i.param.world) + "_" + std::to_string(i.param.level);
-                         });
+                         levelTestName);
 
 // ---------------------------------------------------------------- loading
 
@@ -330,24 +336,57 @@ TEST_F(LayoutLoading, LoadingTwiceHalvesTheAuthoredValuesOnce) {
     }
 }
 
-TEST_F(LayoutLoading, EveryLevelPlaysSixtyFramesWithTheRealKinds) {
+/// The index in `zombies` of the zombie whose body it is, or -1.
+int zombieAt(const b2Body* body) {
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        const eng::physics::Body* b = zombies[i]->displayObject ? eng::physics::bodyOf(*zombies[i]->displayObject) : nullptr;
+        if (b && b->b2() == body) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+/// A level start with the real kinds, tried on many random streams: the
+/// level's own (as the tools play it) and sixteen others, since the game
+/// itself plays on whatever stream the player's session has come to.
+class LevelStart : public LayoutLoading, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelStart, NoStreamCostsAZombieOrHealthInTheFirstTwoSeconds) {
     testing::bindGameKinds();
     for (const std::string& kind : kLevelKinds)
         if (!actorKinds().count(kind)) GTEST_SKIP() << "kind '" << kind << "' is not built yet";
     for (const char* kind : {"normal", "bumper", "scared", "tenderizer"})
         if (!zombieKinds().count(kind)) GTEST_SKIP() << "zombie kind '" << kind << "' is not built yet";
-    for (const LevelCase& c : allLevels()) {
+    const LevelCase c = GetParam();
+    std::vector<uint32_t> seeds = {levels::levelStreamSeed(c.name())};
+    for (uint32_t s = 1; s <= 16; ++s) seeds.push_back(s);
+    for (uint32_t seed : seeds) {
+        eng::rt().random().seed(seed);
         open(c.world, c.level);
-        h.step(60);
+        std::vector<std::string> where;
+        for (const auto& z : zombies)
+            where.push_back(z->kind + " at " + std::to_string(int(z->displayObject->x())) + "," + std::to_string(int(z->displayObject->y())));
+        h.step(1);
+        // No two zombies start touching: Box2D's own contacts, of their real bodies.
+        for (b2Contact* k = currentLevel()->physics->b2().GetContactList(); k; k = k->GetNext()) {
+            if (!k->IsTouching()) continue;
+            const int za = zombieAt(k->GetFixtureA()->GetBody()), zb = zombieAt(k->GetFixtureB()->GetBody());
+            if (za >= 0 && zb >= 0) ADD_FAILURE() << c.name() << " seed " << seed << ": zombies " << za << " and " << zb << " touch at the start";
+        }
+        h.step(59);
         expectCleanLoad(c.name());
         // Nobody starts in harm's way: after two seconds the brain is unhurt,
         // the level still runs and no zombie has died on a blade or outside.
-        EXPECT_EQ(brain->hp, brain->hpMax) << c.name();
-        EXPECT_FALSE(levelEnded) << c.name();
-        for (const auto& z : zombies) EXPECT_FALSE(z->isDead || z->dying) << c.name() << " zombie " << z->uid;
+        EXPECT_EQ(brain->hp, brain->hpMax) << c.name() << " seed " << seed;
+        EXPECT_FALSE(levelEnded) << c.name() << " seed " << seed;
+        for (size_t i = 0; i < zombies.size(); ++i)
+            EXPECT_FALSE(zombies[i]->isDead || zombies[i]->dying)
+                << c.name() << " seed " << seed << ": zombie " << i << ", " << (i < where.size() ? where[i] : "") << ", died";
         testing::leaveLevel();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelStart, ::testing::ValuesIn(allLevels()),
+                         levelTestName);
 
 } // namespace
 } // namespace game

@@ -276,6 +276,30 @@ TEST_F(HazardTest, BumperThrowsTheBrainBackFasterAndPulses) {
     EXPECT_EQ(startsAnywhere("Bumper_Bounce"), 1);
 }
 
+// In a slot a little wider than the brain, between a post and a barricade, each
+// bounce off the post is half as fast again: the brain never leaves a step
+// faster than the physics' own cap (2 metres a step, 1500 points a second at
+// the level's 25 points a metre), nor ends one inside the post.
+TEST_F(HazardTest, BrainRattlingBesideABumperKeepsToTheSpeedCap) {
+    arena();
+    ASSERT_TRUE(spawn<Bumper>(at("bumper", 800, 800)));
+    ActorRecord wall = at("iceBarricade", 800, 800 - 37.5 - 63 - 20);
+    wall.orientation = "h";
+    ASSERT_TRUE(spawn(wall));
+    brain->displayObject->setPosition(800, 800 - 37.5 - 31.5);
+    brain->body()->setLinearVelocity(40, 400);
+    double fastest = 0, closest = 1e9;
+    for (int i = 0; i < 90; ++i) {
+        h.step();
+        const eng::Point v = brain->body()->linearVelocity();
+        fastest = std::max(fastest, std::hypot(v.x, v.y));
+        closest = std::min(closest, std::hypot(brain->displayObject->x() - 800, brain->displayObject->y() - 800));
+    }
+    EXPECT_GT(fastest, 1000);  // it did rattle
+    EXPECT_LE(fastest, 1500.01);
+    EXPECT_GE(closest, 37.25);
+}
+
 TEST_F(HazardTest, BumperHitDuringItsPulseStartsAfresh) {
     arena();
     auto bumper = spawn<Bumper>(at("bumper", 800, 800));

@@ -128,6 +128,14 @@ TEST(PlacementRules, CatchWhatBreaksThem) {
          record(R"([{"type": "saw", "rotation": 90, "path": [{"x": 200, "y": 930}, {"x": 440, "y": 930}]},
                     {"type": "concreteBarricade", "x": 320, "y": 800, "orientation": "h"}])"),
          "pin the brain"},
+        {"a bumper post a slot too narrow from a crate (a bounce of 1.5 is no wall)",
+         record(R"([{"type": "bumper", "x": 320, "y": 400}, {"type": "crate", "x": 560, "y": 400}])"), "leaves a slot of 126"},
+        {"two normal zombies a body apart", record("[]", R"([{"type": "normal", "x": 200, "y": 200}, {"type": "normal", "x": 290, "y": 200}])"), ""},
+        {"two tenderizers whose bodies touch",
+         record("[]", R"([{"type": "tenderizer", "x": 200, "y": 200}, {"type": "tenderizer", "x": 330, "y": 200}])"), "touches zombie 0"},
+        {"a zombie one wander from a saw", record(R"([{"type": "saw", "rotation": 180, "path": [{"x": 30, "y": 400}]}])",
+                                                  R"([{"type": "normal", "x": 180, "y": 400}])"),
+         "could wander into a saw"},
     };
     for (const Case& c : cases) {
         const auto faults = levels::placementFaults(c.r, "level1-1");
