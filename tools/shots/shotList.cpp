@@ -16,10 +16,12 @@
 #include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelEnding.h"
+#include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "game/scenes/loadingOverlay.h"
 #include "game/scenes/meatGrinder.h"
 #include "game/scenes/theLab.h"
+#include "tools/levels/levelStream.h"
 #include "tools/shots/session.h"
 
 namespace fs = std::filesystem;
@@ -308,6 +310,8 @@ std::vector<LevelName> levelRecords(const std::string& res) {
 
 void levelShots(Session& s, Sheet& sh, const std::string& out, const LevelName& l) {
     const std::string name = l.credits ? "credits level" : std::to_string(l.world) + "-" + std::to_string(l.level);
+    // Each level on its own stream: its pictures change only when it does.
+    s.runtime().random().seed(levels::levelStreamSeed(game::levelRecordName(l.world, l.level, l.credits)));
     if (!s.openLevel(l.world, l.level, l.credits)) {
         failed(sh, name, "did not open (see the level's log)");
         return;

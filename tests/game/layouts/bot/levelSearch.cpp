@@ -118,10 +118,10 @@ std::vector<Fling> candidates(const Play& play, uint64_t& noise) {
 
 } // namespace
 
-SearchResult search(LevelId id, uint32_t seed) {
+SearchResult search(LevelId id, uint32_t seed, uint64_t way) {
     SearchResult r;
     std::vector<Fling> kept;
-    uint64_t noise = 1;
+    uint64_t noise = way;
     auto play = std::make_unique<Play>(id, seed);
     while (true) {
         const Standing now = play->standing();

@@ -24,7 +24,9 @@ struct SearchResult {
     std::string left;  ///< what was still alive at the end, and where
 };
 
-/// Searches from the level's start on the random stream of `seed`.
-SearchResult search(LevelId id, uint32_t seed);
+/// Searches from the level's start on the random stream of `seed`. `way`
+/// seeds the search's own choices: another way tries other flings where it
+/// backtracks and turns its fans of candidates elsewhere.
+SearchResult search(LevelId id, uint32_t seed, uint64_t way = 1);
 
 } // namespace game::bot

@@ -31,6 +31,7 @@ namespace {
 
 using game::bot::LevelId;
 using Clock = std::chrono::steady_clock;
+constexpr uint64_t kWays = 4;
 
 int usage() {
     std::fprintf(stderr,
@@ -58,10 +59,14 @@ int checkReplay(const std::string& path) {
 int searchOne(const std::string& self, LevelId id, const std::string& outDir) {
     const std::string name = id.name();
     const uint32_t seed = levels::levelStreamSeed(name);
-    const game::bot::SearchResult r = game::bot::search(id, seed);
+    // A search that backtracks to its limit is begun again another way: a few
+    // ways find what one may miss in the hardest levels.
+    game::bot::SearchResult r;
+    uint64_t way = 0;
+    while (!r.won && way < kWays) r = game::bot::search(id, seed, ++way);
     if (!r.won) {
-        std::printf("%-10s NOT WON after %zu flings, %d backtracks; the search ended at frame %d with %d stars, health %.0f%s; alive:%s\n",
-                    name.c_str(), r.flings.size(), r.backtracks, r.end.frame, r.end.stars, r.end.hp,
+        std::printf("%-10s NOT WON in %d ways; the last: %zu flings, %d backtracks; the search ended at frame %d with %d stars, health %.0f%s; alive:%s\n",
+                    name.c_str(), static_cast<int>(kWays), r.flings.size(), r.backtracks, r.end.frame, r.end.stars, r.end.hp,
                     r.end.ended ? (r.end.won ? ", won" : ", lost") : ", still playing", r.left.c_str());
         return 1;
     }
@@ -75,8 +80,8 @@ int searchOne(const std::string& self, LevelId id, const std::string& outDir) {
     const std::string path = outDir + "/" + name + ".json", part = path + ".part";
     std::ofstream(part) << game::bot::formatReplay(replay);
     std::filesystem::rename(part, path);
-    std::printf("%-10s won at %6.1f s of play  %3zu flings  health %3.0f of %3.0f  (%d backtracks)\n", name.c_str(),
-                r.end.frame / 30.0, r.flings.size(), r.end.hp, r.end.hpMax, r.backtracks);
+    std::printf("%-10s won at %6.1f s of play  %3zu flings  health %3.0f of %3.0f  (way %d, %d backtracks)\n", name.c_str(),
+                r.end.frame / 30.0, r.flings.size(), r.end.hp, r.end.hpMax, static_cast<int>(way), r.backtracks);
     std::fflush(stdout);
     execl(self.c_str(), "levelsearch", "--replay", path.c_str(), static_cast<char*>(nullptr));
     std::perror("levelsearch: cannot run itself");
