@@ -741,10 +741,7 @@ public:
     void placeZombies() {
         const nlohmann::json sofar = nlohmann::json::parse(record().dump());
         const Reach reach(sofar);
-        std::vector<Box> saws;
-        for (const auto& a : sofar["actors"])
-            if (a.value("type", "") == "saw")
-                for (const Box& b : solidBoxes(a, true)) saws.push_back(b);
+        const std::vector<Box> saws = sawRuns(sofar["actors"]);
         struct Placed {
             double x, y;
             std::string kind;

@@ -101,6 +101,14 @@ double zombieSawClearance(const std::string& kind) { return zombieBodyRadius(kin
 
 double zombieSpacing(const std::string& a, const std::string& b) { return zombieBodyRadius(a) + zombieBodyRadius(b) + 10; }
 
+std::vector<Box> sawRuns(const nlohmann::json& actors) {
+    std::vector<Box> out;
+    for (const auto& a : actors)
+        if (a.value("type", "") == "saw")
+            for (const Box& b : solidBoxes(a, true)) out.push_back(b);
+    return out;
+}
+
 bool isBreakable(const std::string& type) {
     static const std::set<std::string> kinds = {"beaker", "chemBarrel", "crate", "forklift", "iceCreamCone",
                                                 "iceCreamGallon", "iceCube", "snowZombie", "testTube", "trafficCone",
@@ -296,10 +304,7 @@ std::vector<std::string> placementFaults(const nlohmann::json& r, const std::str
             if (slot(g)) fault(what + " leaves a slot of " + std::to_string(int(g)) + " to actor " + std::to_string(o.entry) + " " + actors[o.entry].value("type", ""));
         }
     }
-    std::vector<Box> saws;
-    for (const auto& a : actors)
-        if (a.value("type", "") == "saw")
-            for (const Box& b : solidBoxes(a, true)) saws.push_back(b);
+    const std::vector<Box> saws = sawRuns(actors);
     const auto& zs = r["zombies"];
     for (size_t i = 0; i < zs.size(); ++i) {
         const double x = zs[i]["x"].get<double>(), y = zs[i]["y"].get<double>();

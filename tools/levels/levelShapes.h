@@ -72,6 +72,9 @@ Box spawnerBox(double x, double y, bool indestructible, bool flipped);
 /// `swept` adds the box its blade sweeps between two points instead.
 std::vector<Box> solidBoxes(const nlohmann::json& actor, bool swept = false);
 
+/// The boxes every saw of a record's actors sweeps, its whole run each.
+std::vector<Box> sawRuns(const nlohmann::json& actors);
+
 /// The kinds that break when the brain hits them, and so may hide a star.
 bool isBreakable(const std::string& type);
 
