@@ -183,45 +183,86 @@ inline __m128i premultiplied(__m128i texels) {
     return premultipliedLanes(_mm_unpacklo_epi8(texels, _mm_setzero_si128()));
 }
 
-/// "Over" for two straight-alpha texels onto two pixels, in 16-bit lanes.
-inline __m128i overLanes(__m128i dst, __m128i texels) {
-    const __m128i s = premultipliedLanes(texels);
-    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(texels));
-    return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(dst, inv)));
+#endif
+
+/// A straight-alpha texel with its alpha scaled by a fade given as fade + 1
+/// (256: none).
+inline uint32_t faded(uint32_t t, uint32_t fade) {
+    return fade == 256 ? t : (tint8(t >> 24, fade) << 24) | (t & 0x00ffffffu);
 }
 
-#endif
-
-/// An untinted, fully opaque-tinted normal span over neighbouring texels:
-/// runs of solid texels are copied whole; only see-through ones are blended
-/// (to within one level of what drawSpan gives for the same walk).
-inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
+/// "Over" for `n` neighbouring straight-alpha texels onto `dst`, their alpha
+/// scaled by `fade` (fade + 1; 256: none), to within one level of what
+/// drawSpan gives.
+inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
     int i = 0;
-    while (i < n) {
-        int j = i;
-        while (j < n && src[j] >= 0xff000000u) ++j;
-        if (j > i) {
-            std::memcpy(dst + i, src + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
-            i = j;
-            continue;
-        }
 #if defined(__SSE2__)
-        // A run of see-through texels, four at a time.
-        if (i + 4 <= n) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i lo = overLanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
-            const __m128i hi = overLanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-            i += 4;
-            continue;
-        }
-#endif
-        const uint32_t t = src[i];
-        if (t >> 24) dst[i] = over(dst[i], t);
-        ++i;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaOne = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i fadeLanes = _mm_set1_epi16(short(fade));
+    // Two texels onto two pixels in 16-bit lanes: s * a + d * (1 - a).
+    auto two = [&](__m128i d, __m128i t) {
+        __m128i a = alphaLanes(t);
+        if (fade != 256) a = _mm_srli_epi16(_mm_mullo_epi16(a, fadeLanes), 8);
+        const __m128i s = div255Lanes(_mm_mullo_epi16(_mm_or_si128(_mm_and_si128(t, colour), alphaOne), a));
+        return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = faded(src[i], fade);
+        if (t >> 24) dst[i] = over(dst[i], t);
+    }
+}
+
+/// An untinted normal span over neighbouring texels, starting at texel
+/// column `u` of its row, optionally faded (fade + 1; 256: none). With the
+/// row's runs known (`run` the first ending past `u`, up to `end`), solid
+/// runs are copied whole (or blended when faded), clear ones skipped, and
+/// only the texels between are blended; without them solid texels are found
+/// one by one.
+inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, int u, const RowRuns::Run* run,
+                     const RowRuns::Run* end) {
+    if (!run) {
+        int i = 0;
+        while (i < n) {
+            int j = i;
+            if (fade == 256)
+                while (j < n && src[j] >= 0xff000000u) ++j;
+            if (j > i) {
+                std::memcpy(dst + i, src + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
+                i = j;
+                continue;
+            }
+            while (j < n && (fade != 256 || src[j] < 0xff000000u)) ++j;
+            blendRun(dst + i, src + i, j - i, fade);
+            i = j;
+        }
+        return;
+    }
+    int i = 0;
+    for (; run != end && i < n; ++run) {
+        const int from = run->begin - u, to = std::min(n, run->end - u);
+        if (from > i) {
+            const int gap = std::min(from, n) - i;
+            blendRun(dst + i, src + i, gap, fade);
+            i += gap;
+            if (i >= n) break;
+        }
+        if (run->solid) {
+            if (fade == 256) std::memcpy(dst + i, src + i, static_cast<size_t>(to - i) * sizeof(uint32_t));
+            else blendRun(dst + i, src + i, to - i, fade);
+        }
+        i = to;
+    }
+    if (i < n) blendRun(dst + i, src + i, n - i, fade);
 }
 
 /// Both lanes of `a` and `b` mixed by f / 256 of `b` (f in 0..256).
@@ -433,6 +474,28 @@ bool near(double a, double b) { return std::fabs(a - b) <= kParallelSlack; }
 
 } // namespace
 
+RowRuns findRuns(const SDL_Surface* texture) {
+    RowRuns out;
+    if (!texture || !texture->pixels || texture->w > kMaxTextureSide) return out;
+    out.rowStart.reserve(static_cast<size_t>(texture->h) + 1);
+    for (int y = 0; y < texture->h; ++y) {
+        out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texture->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * texture->pitch);
+        for (int x = 0; x < texture->w;) {
+            const uint32_t a = row[x] >> 24;
+            int e = x + 1;
+            if (a == 255 || a == 0)
+                while (e < texture->w && (row[e] >> 24) == a) ++e;
+            if (e - x >= RowRuns::kMinRun)
+                out.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), a == 255});
+            x = e;
+        }
+    }
+    out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+    return out;
+}
+
 bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* v, int numVerts,
                  const int* idx, int numIndices, Quad& q) {
     if (texture) {
@@ -572,11 +635,18 @@ void drawRows(const Rows& k) {
                toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.du, k.dv};
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
-        if constexpr (Mode == BlendMode::Normal && Opaque) {
+        if constexpr (Mode == BlendMode::Normal) {
             if (k.white && walksOneRow(w, n)) {
-                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(w.v >> kFrac) *
-                                                                                 q.texture->pitch) + (w.u >> kFrac);
-                copySpan(dst, src, n);
+                const int row = w.v >> kFrac, u = w.u >> kFrac;
+                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) *
+                                                                                 q.texture->pitch) + u;
+                const RowRuns::Run *run = nullptr, *end = nullptr;
+                if (q.runs) {
+                    const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
+                    end = q.runs->runs.data() + q.runs->rowStart[row + 1];
+                    run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
+                }
+                copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
                 continue;
             }
         }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/console.h"
+#include "engine/render/softRaster.h"
 
 namespace eng {
 namespace detail {
@@ -78,7 +79,13 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path, double pixe
     return tex;
 }
 
+const soft::RowRuns* Texture::rowRuns() {
+    if (!runs_ && surface) runs_ = std::make_unique<soft::RowRuns>(soft::findRuns(surface));
+    return runs_.get();
+}
+
 void Texture::pixelsChanged() {
+    runs_.reset();
     if (texture_ && surface && detail::serialAlive(ownerSerial_))
         SDL_UpdateTexture(texture_, nullptr, surface->pixels, surface->pitch);
 }

@@ -398,3 +398,70 @@ TEST(SoftRaster, ScaledImagesMixTexelsWithinTheirOwnFrame) {
     }
     SDL_FreeSurface(s);
 }
+
+// Unscaled images copy solid runs whole and skip clear ones by a table made
+// once per texture: runs of every length, a span starting inside one (the
+// image off the screen's left edge), and the same image faded, must come out
+// as texel-by-texel blending gives.
+TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
+    constexpr int kSize = 64;
+    // Segment lengths cycle solid, see-through, clear; each row starts the
+    // cycle further on, so runs begin and end at every column.
+    const int lengths[] = {5, 2, 9, 1, 4, 13, 3, 6, 21};
+    auto alphaAt = [&](int x, int y) -> uint32_t {
+        int at = (x + 3 * y) % kSize, seg = 0;
+        while (at >= lengths[seg % 9]) at -= lengths[seg++ % 9];
+        const int kind = seg % 3;
+        return kind == 0 ? 255 : kind == 1 ? 40 + 50 * (at % 4) : 0;
+    };
+    auto texel = [&](int x, int y) { return (alphaAt(x, y) << 24) | (uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | 0x40; };
+
+    struct Case {
+        const char* name;
+        double x;      ///< the image's left edge
+        int firstTexel;  ///< the texel column at pixel 0 of its span
+        int pixel0;    ///< the first pixel drawn
+        float alpha;
+    };
+    const Case cases[] = {
+        {"whole", 100.3, 0, 100, 1},
+        {"cut by the left edge", -7.4, 7, 0, 1},
+        {"whole, faded", 100.3, 0, 100, 0.6f},
+        {"cut, faded", -7.4, 7, 0, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(1, 320, 480);
+        SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) static_cast<uint32_t*>(img->pixels)[y * (img->pitch / 4) + x] = texel(x, y);
+        const std::string path = h.documentsDir() + "/runs.png";
+        IMG_SavePNG(img, path.c_str());
+        SDL_FreeSurface(img);
+        display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
+        auto image = display::newImage(nullptr, path);
+        image->setAnchor(0, 0);
+        image->setPosition(c.x, 50.4);
+        image->setAlpha(c.alpha);
+
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
+        const uint32_t fade = uint32_t(std::lround(c.alpha * 255));
+        for (int y = 0; y < kSize; ++y)
+            for (int x = c.firstTexel; x < kSize; ++x) {
+                const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.pixel0 + x - c.firstTexel, 50 + y));
+                const uint32_t a = (t >> 24) * fade / 255;
+                if (a == 255) {
+                    ASSERT_EQ(got, rgb(t)) << "at " << x << "," << y;
+                } else if (a == 0) {
+                    ASSERT_EQ(got, 0x0000ffu) << "at " << x << "," << y;
+                } else {
+                    const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) |
+                                          ((((t >> 8) & 0xff) * a / 255) << 8) | ((0x40 * a + 255 * (255 - a)) / 255);
+                    ASSERT_LE(channelDiff(got, want), 2) << "at " << x << "," << y << " alpha " << a;
+                }
+            }
+        SDL_FreeSurface(s);
+    }
+}
