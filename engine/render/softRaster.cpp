@@ -591,6 +591,45 @@ struct Rows {
     bool white;  ///< tint is plain white: texels go down as they are
 };
 
+/// A scaled span along one texel row (unturned, unmirrored) drawn by `draw`
+/// in pieces, leaving out the pixels whose four texels all lie in clear runs
+/// of both rows they mix: those would mix to nothing, which every blend mode
+/// leaves as it is. The pieces are what the whole span would draw there.
+template <typename Draw>
+void drawAroundClearRuns(uint32_t* dst, int n, Walk w, const Quad& q, const Draw& draw) {
+    const int32_t uLo = q.uMin << kFrac, uHi = q.uMax << kFrac;
+    const int iv = std::clamp(w.v, q.vMin << kFrac, q.vMax << kFrac) >> kFrac;
+    const int iv1 = iv < q.vMax ? iv + 1 : iv;
+    const RowRuns::Run* a = q.runs->runs.data() + q.runs->rowStart[iv];
+    const RowRuns::Run* aEnd = q.runs->runs.data() + q.runs->rowStart[iv + 1];
+    const RowRuns::Run* b = q.runs->runs.data() + q.runs->rowStart[iv1];
+    const RowRuns::Run* bEnd = q.runs->runs.data() + q.runs->rowStart[iv1 + 1];
+    auto from = [&](int i) {
+        Walk at = w;
+        at.u += at.du * i;
+        return at;
+    };
+    int drawn = 0;  // pixels before this are done
+    // Walk the clear runs of both rows together, in column order.
+    while (a != aEnd && b != bEnd && drawn < n) {
+        if (a->solid) { ++a; continue; }
+        if (b->solid) { ++b; continue; }
+        const int begin = std::max(a->begin, b->begin), end = std::min(a->end, b->end);
+        (a->end < b->end ? a : b)++;
+        // Pixels whose column and its right neighbour both lie in [begin, end),
+        // and whose point the span's clamp leaves where it is.
+        const int64_t lo = std::max<int64_t>(static_cast<int64_t>(begin) << kFrac, uLo);
+        const int64_t hi = std::min<int64_t>((static_cast<int64_t>(end - 1) << kFrac) - 1, uHi);
+        if (lo > hi) continue;
+        const int64_t first = std::max<int64_t>(drawn, lo <= w.u ? 0 : (lo - w.u + w.du - 1) / w.du);
+        const int64_t last = std::min<int64_t>(n - 1, hi < w.u ? -1 : (hi - w.u) / w.du);
+        if (last < first) continue;
+        if (first > drawn) draw(dst + drawn, static_cast<int>(first - drawn), from(drawn));
+        drawn = static_cast<int>(last + 1);
+    }
+    if (drawn < n) draw(dst + drawn, n - drawn, from(drawn));
+}
+
 /// The rows of one quad, with the span loop inlined for one blend mode.
 template <BlendMode Mode, bool Opaque>
 void drawRows(const Rows& k) {
@@ -625,10 +664,14 @@ void drawRows(const Rows& k) {
             // Texel centres lie half a texel in: walk from there.
             Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc - 0.5),
                    toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc - 0.5), k.du, k.dv};
-            if (k.white)
-                drawSpanBilinear<Mode, true>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
-            else
-                drawSpanBilinear<Mode, false>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            auto draw = [&](uint32_t* to, int count, Walk from) {
+                if (k.white)
+                    drawSpanBilinear<Mode, true>(to, count, from, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+                else
+                    drawSpanBilinear<Mode, false>(to, count, from, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            };
+            if (q.runs && w.dv == 0 && w.du > 0) drawAroundClearRuns(dst, n, w, q, draw);
+            else draw(dst, n, w);
             continue;
         }
         Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),

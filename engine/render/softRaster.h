@@ -46,7 +46,7 @@ struct Quad {
     BlendMode blend;
     const SDL_Surface* texture; ///< ARGB8888, straight alpha; null: one colour (a filled rectangle)
     bool bilinear;              ///< scaled or turned: texels mixed, not the nearest taken
-    const RowRuns* runs = nullptr;  ///< the texture's runs, if known: unscaled draws copy by them
+    const RowRuns* runs = nullptr;  ///< the texture's runs, if known: unscaled draws copy and skip by them, scaled ones skip clear texels
 };
 
 /// The largest texture side the fixed-point walk takes (16.16 in 32 bits).

@@ -8,6 +8,7 @@
 
 #include "engine/display/factories.h"
 #include "engine/render/renderer.h"
+#include "engine/render/softRaster.h"
 #include "engine/render/texture.h"
 #include "engine/testing/harness.h"
 #include "testImages.h"
@@ -464,4 +465,72 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
             }
         SDL_FreeSurface(s);
     }
+}
+
+// A scaled image leaves out the pixels that mix only clear texels, found by
+// its run table: the picture must be the very one drawn without the table,
+// in every blend mode, tint and fade, magnified or shrunk, with clear runs
+// of every length, one-texel gaps between them, and edge rows of the quad.
+TEST(SoftRaster, ScaledImagesSkipClearRunsWithoutChangingAPixel) {
+    constexpr int kTex = 48, kW = 200, kH = 120;
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kTex, kTex, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int lengths[] = {7, 1, 5, 2, 11, 3, 4, 6, 9};  // clear, then see-through or solid, in turn
+    for (int y = 0; y < kTex; ++y) {
+        // Each row starts its cycle one segment on from the row above.
+        int at = y % 5, seg = y % 9 * 2, left = lengths[seg % 9];
+        for (int x = 0; x < kTex; ++x, --left) {
+            while (left == 0) left = lengths[++seg % 9];
+            const uint32_t a = seg % 2 == 0 ? 0 : seg % 4 == 1 ? 255 : 60 + 3 * x;
+            static_cast<uint32_t*>(tex->pixels)[y * (tex->pitch / 4) + x] =
+                (a << 24) | (uint32_t(x * 5 + at) << 16) | (uint32_t(255 - y * 5) << 8) | 0x30;
+        }
+    }
+    const soft::RowRuns runs = soft::findRuns(tex);
+    struct Case {
+        const char* name;
+        float x, y, w, h;  ///< the quad on the target
+        BlendMode blend;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {"magnified", 3.3f, 2.6f, kTex * 3.7f, kTex * 2.1f, BlendMode::Normal, {255, 255, 255, 255}},
+        {"magnified, faded", -20.5f, 7.2f, kTex * 4.4f, kTex * 1.3f, BlendMode::Normal, {255, 255, 255, 6}},
+        {"shrunk, tinted", 40.1f, 30.7f, kTex * 0.7f, kTex * 0.6f, BlendMode::Normal, {90, 200, 255, 180}},
+        {"added", 10.4f, 0.3f, kTex * 2.3f, kTex * 1.9f, BlendMode::Add, {255, 255, 255, 200}},
+        {"screened", 0.6f, 10.1f, kTex * 1.5f, kTex * 1.1f, BlendMode::Screen, {255, 128, 64, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Vertex v[4];
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            v[k].position = {c.x + corners[k][0] * c.w, c.y + corners[k][1] * c.h};
+            v[k].tex_coord = {corners[k][0], corners[k][1]};
+            v[k].color = c.tint;
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        soft::Quad q;
+        ASSERT_TRUE(soft::prepareQuad(tex, c.blend, v, 4, idx, 6, q));
+        ASSERT_TRUE(q.bilinear);
+        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* skipping = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (SDL_Surface* s : {plain, skipping})
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = 0xff000000u | uint32_t(x) << 16 | uint32_t(y * 2);
+        soft::drawQuad(plain, SDL_Rect{0, 0, kW, kH}, q);
+        q.runs = &runs;
+        soft::drawQuad(skipping, SDL_Rect{0, 0, kW, kH}, q);
+        int changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t want = Harness::pixel(plain, x, y);
+                ASSERT_EQ(Harness::pixel(skipping, x, y), want) << "at " << x << "," << y;
+                changed += want != (0xff000000u | uint32_t(x) << 16 | uint32_t(y * 2));
+            }
+        EXPECT_GT(changed, 300);  // the quad did draw
+        SDL_FreeSurface(plain);
+        SDL_FreeSurface(skipping);
+    }
+    SDL_FreeSurface(tex);
 }
