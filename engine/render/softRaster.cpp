@@ -478,10 +478,19 @@ RowRuns findRuns(const SDL_Surface* texture) {
     RowRuns out;
     if (!texture || !texture->pixels || texture->w > kMaxTextureSide) return out;
     out.rowStart.reserve(static_cast<size_t>(texture->h) + 1);
+    out.flatStart.reserve(static_cast<size_t>(texture->h) + 1);
     for (int y = 0; y < texture->h; ++y) {
         out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+        out.flatStart.push_back(static_cast<uint32_t>(out.flats.size()));
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texture->pixels) +
                                                             static_cast<ptrdiff_t>(y) * texture->pitch);
+        for (int x = 0; x < texture->w;) {
+            int e = x + 1;
+            while (e < texture->w && row[e] == row[x]) ++e;
+            if (e - x >= RowRuns::kMinRun && (row[x] >> 24) != 0)
+                out.flats.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), row[x]});
+            x = e;
+        }
         for (int x = 0; x < texture->w;) {
             const uint32_t a = row[x] >> 24;
             int e = x + 1;
@@ -493,6 +502,7 @@ RowRuns findRuns(const SDL_Surface* texture) {
         }
     }
     out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+    out.flatStart.push_back(static_cast<uint32_t>(out.flats.size()));
     return out;
 }
 
@@ -591,43 +601,82 @@ struct Rows {
     bool white;  ///< tint is plain white: texels go down as they are
 };
 
-/// A scaled span along one texel row (unturned, unmirrored) drawn by `draw`
-/// in pieces, leaving out the pixels whose four texels all lie in clear runs
-/// of both rows they mix: those would mix to nothing, which every blend mode
-/// leaves as it is. The pieces are what the whole span would draw there.
-template <typename Draw>
-void drawAroundClearRuns(uint32_t* dst, int n, Walk w, const Quad& q, const Draw& draw) {
+/// Splits a scaled span along one texel row (unturned, unmirrored) by runs
+/// of the two texel rows it mixes (`rowA` and `rowB`, each a [begin, end)
+/// of runs in column order): the pixels whose column and its right
+/// neighbour lie in a run of each row that `pair` matches go to
+/// `inside(first pixel, count, run of row A)`, the rest to `outside(first
+/// pixel, count)`. Only pixels the span's clamp leaves where they are count
+/// as inside.
+template <typename Run, typename Pair, typename Inside, typename Outside>
+void splitByRuns(int n, const Walk& w, const Quad& q, const Run* a, const Run* aEnd, const Run* b, const Run* bEnd,
+                 const Pair& pair, const Inside& inside, const Outside& outside) {
     const int32_t uLo = q.uMin << kFrac, uHi = q.uMax << kFrac;
+    int done = 0;  // pixels before this are handed on
+    while (a != aEnd && b != bEnd && done < n) {
+        const int begin = std::max(a->begin, b->begin), end = std::min(a->end, b->end);
+        const Run* run = a;
+        const bool matched = pair(*a, *b);
+        (a->end < b->end ? a : b)++;
+        if (!matched) continue;
+        const int64_t lo = std::max<int64_t>(static_cast<int64_t>(begin) << kFrac, uLo);
+        const int64_t hi = std::min<int64_t>((static_cast<int64_t>(end - 1) << kFrac) - 1, uHi);
+        if (lo > hi) continue;
+        const int64_t first = std::max<int64_t>(done, lo <= w.u ? 0 : (lo - w.u + w.du - 1) / w.du);
+        const int64_t last = std::min<int64_t>(n - 1, hi < w.u ? -1 : (hi - w.u) / w.du);
+        if (last < first) continue;
+        if (first > done) outside(done, static_cast<int>(first - done));
+        inside(static_cast<int>(first), static_cast<int>(last + 1 - first), *run);
+        done = static_cast<int>(last + 1);
+    }
+    if (done < n) outside(done, n - done);
+}
+
+/// What the bilinear spans make of a patch of one texel `t`, premultiplied
+/// and tinted (factors tint + 1, the tint's alpha folded in), to the bit.
+inline Premul flatMix(uint32_t t, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const uint32_t a = t >> 24;
+    const uint32_t rb = a == 255 ? t & 0x00ff00ffu : mulPair(t & 0x00ff00ffu, a);
+    const uint32_t g = a == 255 ? (t >> 8) & 0xff : mul8((t >> 8) & 0xff, a);
+    return {tint8(rb >> 16, tr), tint8(g, tg), tint8(rb & 0xff, tb), tint8(a, ta)};
+}
+
+/// A scaled span along one texel row (unturned, unmirrored) drawn by `draw`
+/// in pieces around the texture's runs: pixels that mix only clear texels
+/// are left out (every blend mode leaves them as they are), and pixels that
+/// mix only one colour get that colour's mix put down four at a time. The
+/// pixels come out as the whole span would draw them.
+template <BlendMode Mode, typename Draw>
+void drawAroundRuns(uint32_t* dst, int n, const Walk& w, const Quad& q, const Rows& k, const Draw& draw) {
     const int iv = std::clamp(w.v, q.vMin << kFrac, q.vMax << kFrac) >> kFrac;
     const int iv1 = iv < q.vMax ? iv + 1 : iv;
-    const RowRuns::Run* a = q.runs->runs.data() + q.runs->rowStart[iv];
-    const RowRuns::Run* aEnd = q.runs->runs.data() + q.runs->rowStart[iv + 1];
-    const RowRuns::Run* b = q.runs->runs.data() + q.runs->rowStart[iv1];
-    const RowRuns::Run* bEnd = q.runs->runs.data() + q.runs->rowStart[iv1 + 1];
+    const RowRuns& r = *q.runs;
     auto from = [&](int i) {
         Walk at = w;
         at.u += at.du * i;
         return at;
     };
-    int drawn = 0;  // pixels before this are done
-    // Walk the clear runs of both rows together, in column order.
-    while (a != aEnd && b != bEnd && drawn < n) {
-        if (a->solid) { ++a; continue; }
-        if (b->solid) { ++b; continue; }
-        const int begin = std::max(a->begin, b->begin), end = std::min(a->end, b->end);
-        (a->end < b->end ? a : b)++;
-        // Pixels whose column and its right neighbour both lie in [begin, end),
-        // and whose point the span's clamp leaves where it is.
-        const int64_t lo = std::max<int64_t>(static_cast<int64_t>(begin) << kFrac, uLo);
-        const int64_t hi = std::min<int64_t>((static_cast<int64_t>(end - 1) << kFrac) - 1, uHi);
-        if (lo > hi) continue;
-        const int64_t first = std::max<int64_t>(drawn, lo <= w.u ? 0 : (lo - w.u + w.du - 1) / w.du);
-        const int64_t last = std::min<int64_t>(n - 1, hi < w.u ? -1 : (hi - w.u) / w.du);
-        if (last < first) continue;
-        if (first > drawn) draw(dst + drawn, static_cast<int>(first - drawn), from(drawn));
-        drawn = static_cast<int>(last + 1);
-    }
-    if (drawn < n) draw(dst + drawn, n - drawn, from(drawn));
+    // One colour: mixed as drawSpanBilinear mixes a flat patch, and put down
+    // as it would put it down.
+    auto flat = [&](int first, int count, const RowRuns::Flat& f) {
+#if !defined(__SSE2__)
+        // The portable loop's untinted "over" rounds another way: it keeps its own.
+        if (Mode == BlendMode::Normal && k.white) return draw(dst + first, count, from(first));
+#endif
+        fillSpan<Mode>(dst + first, count, flatMix(f.texel, k.pr, k.pg, k.pb, k.ta));
+    };
+    auto around = [&](int first, int count) {
+        const Walk at = from(first);
+        splitByRuns(count, at, q, r.flats.data() + r.flatStart[iv], r.flats.data() + r.flatStart[iv + 1],
+                    r.flats.data() + r.flatStart[iv1], r.flats.data() + r.flatStart[iv1 + 1],
+                    [](const RowRuns::Flat& x, const RowRuns::Flat& y) { return x.texel == y.texel; },
+                    [&](int f, int c, const RowRuns::Flat& run) { flat(first + f, c, run); },
+                    [&](int f, int c) { draw(dst + first + f, c, from(first + f)); });
+    };
+    splitByRuns(n, w, q, r.runs.data() + r.rowStart[iv], r.runs.data() + r.rowStart[iv + 1],
+                r.runs.data() + r.rowStart[iv1], r.runs.data() + r.rowStart[iv1 + 1],
+                [](const RowRuns::Run& x, const RowRuns::Run& y) { return !x.solid && !y.solid; },
+                [](int, int, const RowRuns::Run&) {}, around);
 }
 
 /// The rows of one quad, with the span loop inlined for one blend mode.
@@ -670,7 +719,7 @@ void drawRows(const Rows& k) {
                 else
                     drawSpanBilinear<Mode, false>(to, count, from, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
             };
-            if (q.runs && w.dv == 0 && w.du > 0) drawAroundClearRuns(dst, n, w, q, draw);
+            if (q.runs && w.dv == 0 && w.du > 0) drawAroundRuns<Mode>(dst, n, w, q, k, draw);
             else draw(dst, n, w);
             continue;
         }

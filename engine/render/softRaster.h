@@ -18,17 +18,24 @@ namespace eng::soft {
 
 /// Where each row of a texture is solid (alpha 255) or clear (alpha 0), so a
 /// texel-for-pixel draw copies and skips whole runs instead of testing every
-/// texel's alpha each frame. Made once per texture by `findRuns`; runs
-/// shorter than kMinRun are left out, and texels between runs may have any
-/// alpha (they are blended one by one).
+/// texel's alpha each frame, and where it is one colour, so a scaled draw
+/// mixes that colour once for all the pixels inside. Made once per texture
+/// by `findRuns`; runs shorter than kMinRun are left out, and texels between
+/// runs may have any alpha (they are blended one by one).
 struct RowRuns {
     static constexpr int kMinRun = 4;
     struct Run {
         uint16_t begin, end;  ///< texel columns [begin, end)
         bool solid;           ///< alpha 255 throughout; else alpha 0 throughout
     };
+    struct Flat {
+        uint16_t begin, end;  ///< texel columns [begin, end)
+        uint32_t texel;       ///< the one texel throughout (never clear)
+    };
     std::vector<uint32_t> rowStart;  ///< row y's runs are runs[rowStart[y]] up to runs[rowStart[y + 1]]
     std::vector<Run> runs;
+    std::vector<uint32_t> flatStart;  ///< the same for flats
+    std::vector<Flat> flats;
 };
 
 /// The runs of an ARGB8888 surface (at most kMaxTextureSide wide).

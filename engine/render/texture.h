@@ -36,8 +36,9 @@ struct Texture {
     /// The surface's pixels were written (a movie's next picture): the
     /// texture made from them, if any, takes them too.
     void pixelsChanged();
-    /// Where the surface's rows are solid or clear, for our software
-    /// rasteriser: found on first use and again after pixelsChanged.
+    /// Where the surface's rows are solid, clear or one colour, for our
+    /// software rasteriser: found on first use; none once its pixels have
+    /// changed (a movie's picture).
     const soft::RowRuns* rowRuns();
 
     /// Textures alive in the program: the cache's and those of rendered text.
@@ -47,6 +48,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
     std::unique_ptr<soft::RowRuns> runs_;
+    bool streaming_ = false;  ///< pixelsChanged was called
     LiveCount<Texture> live_;
 };
 

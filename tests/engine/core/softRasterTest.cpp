@@ -467,22 +467,26 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
     }
 }
 
-// A scaled image leaves out the pixels that mix only clear texels, found by
-// its run table: the picture must be the very one drawn without the table,
-// in every blend mode, tint and fade, magnified or shrunk, with clear runs
-// of every length, one-texel gaps between them, and edge rows of the quad.
-TEST(SoftRaster, ScaledImagesSkipClearRunsWithoutChangingAPixel) {
+// A scaled image leaves out the pixels that mix only clear texels, and mixes
+// once for pixels that mix only one colour, found by its run table: the
+// picture must be the very one drawn without the table, in every blend mode,
+// tint and fade, magnified or shrunk, with runs of every length, one-texel
+// gaps between them, and edge rows of the quad.
+TEST(SoftRaster, ScaledImagesSkipClearAndFlatRunsWithoutChangingAPixel) {
     constexpr int kTex = 48, kW = 200, kH = 120;
     SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kTex, kTex, 32, SDL_PIXELFORMAT_ARGB8888);
-    const int lengths[] = {7, 1, 5, 2, 11, 3, 4, 6, 9};  // clear, then see-through or solid, in turn
+    const int lengths[] = {7, 1, 5, 2, 11, 3, 4, 6, 9, 8, 5};
     for (int y = 0; y < kTex; ++y) {
-        // Each row starts its cycle one segment on from the row above.
-        int at = y % 5, seg = y % 9 * 2, left = lengths[seg % 9];
+        // Segments cycle clear, solid of one colour, see-through ramp, solid
+        // ramp, see-through of one colour; each row starts its cycle on.
+        int seg = y % 11 * 2, left = lengths[seg % 11];
         for (int x = 0; x < kTex; ++x, --left) {
-            while (left == 0) left = lengths[++seg % 9];
-            const uint32_t a = seg % 2 == 0 ? 0 : seg % 4 == 1 ? 255 : 60 + 3 * x;
+            while (left == 0) left = lengths[++seg % 11];
+            const int kind = seg % 5;
+            const uint32_t a = kind == 0 ? 0 : kind == 1 || kind == 3 ? 255 : kind == 2 ? 60 + 3 * x : 140;
+            const uint32_t red = kind == 1 || kind == 4 ? uint32_t(seg * 20 % 256) : uint32_t(x * 5);
             static_cast<uint32_t*>(tex->pixels)[y * (tex->pitch / 4) + x] =
-                (a << 24) | (uint32_t(x * 5 + at) << 16) | (uint32_t(255 - y * 5) << 8) | 0x30;
+                (a << 24) | (red << 16) | (uint32_t(kind == 2 ? 255 - y * 5 : 90) << 8) | 0x30;
         }
     }
     const soft::RowRuns runs = soft::findRuns(tex);
