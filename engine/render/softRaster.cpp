@@ -679,6 +679,51 @@ void drawAroundRuns(uint32_t* dst, int n, const Walk& w, const Quad& q, const Ro
                 [](int, int, const RowRuns::Run&) {}, around);
 }
 
+/// Rows of an untinted, unfaded normal image turned by a quarter, each
+/// walking down (or up) one texel column: drawn together, sixteen pixels of
+/// every row at a time, so each texel row read serves all the rows at once
+/// instead of every pixel reading a row of its own.
+class TurnedRows {
+public:
+    static constexpr int kRows = 16;
+    /// True when the walk steps exactly one texel row at every pixel.
+    static bool takes(const Walk& w) { return w.du == 0 && (w.dv == (1 << kFrac) || w.dv == -(1 << kFrac)); }
+    void add(uint32_t* dst, int n, const Walk& w) {
+        rows_[count_++] = {dst, n, w, w.pixels + static_cast<ptrdiff_t>(w.u >> kFrac) * 4};
+        if (count_ == kRows) flush();
+    }
+    void flush() {
+        int longest = 0;
+        for (int r = 0; r < count_; ++r) longest = std::max(longest, rows_[r].n);
+        for (int i0 = 0; i0 < longest; i0 += kRows)
+            for (int i = i0; i < std::min(longest, i0 + kRows); ++i)
+                for (int r = 0; r < count_; ++r) {
+                    const Row& row = rows_[r];
+                    if (i >= row.n) continue;
+                    const int32_t v = row.w.v + row.w.dv * i;
+                    const uint32_t t = *reinterpret_cast<const uint32_t*>(row.column + static_cast<ptrdiff_t>(v >> kFrac) * row.w.pitch);
+                    if (t >= 0xff000000u) {
+                        row.dst[i] = t;
+                    } else if (t >> 24) {
+                        Walk at = row.w;
+                        at.v = v;
+                        drawSpan<BlendMode::Normal, true>(row.dst + i, 1, at, 256, 256, 256, 256);
+                    }
+                }
+        count_ = 0;
+    }
+
+private:
+    struct Row {
+        uint32_t* dst;
+        int n;
+        Walk w;
+        const uint8_t* column;  ///< the texel column's top
+    };
+    Row rows_[kRows];
+    int count_ = 0;
+};
+
 /// The rows of one quad, with the span loop inlined for one blend mode.
 template <BlendMode Mode, bool Opaque>
 void drawRows(const Rows& k) {
@@ -686,6 +731,7 @@ void drawRows(const Rows& k) {
     const auto* texels = q.texture ? static_cast<const uint8_t*>(q.texture->pixels) : nullptr;
     auto* rows = static_cast<uint8_t*>(k.target->pixels);
     const int clipX0 = k.clip->x, clipX1 = k.clip->x + k.clip->w;
+    TurnedRows turned;
     for (int y = k.y0; y < k.y1; ++y) {
         // The row's span: where its centre line crosses the quad's edges.
         const double yc = y + 0.5;
@@ -741,9 +787,14 @@ void drawRows(const Rows& k) {
                 copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
                 continue;
             }
+            if (Opaque && k.white && TurnedRows::takes(w)) {
+                turned.add(dst, n, w);
+                continue;
+            }
         }
         drawSpan<Mode, Opaque>(dst, n, w, k.tr, k.tg, k.tb, k.ta);
     }
+    turned.flush();
 }
 
 } // namespace

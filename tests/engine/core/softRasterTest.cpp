@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/display/factories.h"
 #include "engine/render/renderer.h"
@@ -535,6 +536,66 @@ TEST(SoftRaster, ScaledImagesSkipClearAndFlatRunsWithoutChangingAPixel) {
         EXPECT_GT(changed, 300);  // the quad did draw
         SDL_FreeSurface(plain);
         SDL_FreeSurface(skipping);
+    }
+    SDL_FreeSurface(tex);
+}
+
+// Images turned by a quarter (the world's floor tiles) walk down texel
+// columns and are drawn sixteen rows together: each pixel must still show
+// the one texel beneath its centre, solid ones exactly, see-through ones
+// blended, clear ones not at all, turned either way.
+TEST(SoftRaster, QuarterTurnedImagesShowEachTexelOnce) {
+    constexpr int kSize = 40, kX = 10, kY = 20;
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto texel = [](int u, int v) {
+        const uint32_t alpha = (u + 2 * v) % 5 == 0 ? 0 : (u + 2 * v) % 5 == 1 ? 128 : 255;
+        return (alpha << 24) | (uint32_t(u * 6) << 16) | (uint32_t(v * 6) << 8) | 0x40;
+    };
+    for (int v = 0; v < kSize; ++v)
+        for (int u = 0; u < kSize; ++u) static_cast<uint32_t*>(tex->pixels)[v * (tex->pitch / 4) + u] = texel(u, v);
+    struct Case {
+        const char* name;
+        SDL_FPoint uv[4];  ///< texture corners at the quad's top left, top right, bottom right, bottom left
+        std::function<std::pair<int, int>(int, int)> texelAt;  ///< pixel (i, j) in the quad to its texel
+    };
+    const Case cases[] = {
+        {"a quarter left", {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, [](int i, int j) { return std::pair{j, kSize - 1 - i}; }},
+        {"a quarter right", {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, [](int i, int j) { return std::pair{kSize - 1 - j, i}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Vertex v[4];
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            v[k].position = {kX + 0.3f + corners[k][0] * kSize, kY + 0.4f + corners[k][1] * kSize};
+            v[k].tex_coord = c.uv[k];
+            v[k].color = {255, 255, 255, 255};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        soft::Quad q;
+        ASSERT_TRUE(soft::prepareQuad(tex, BlendMode::Normal, v, 4, idx, 6, q));
+        ASSERT_FALSE(q.bilinear);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xff0000ffu);  // blue beneath
+        soft::drawQuad(s, SDL_Rect{0, 0, 80, 80}, q);
+        for (int j = 0; j < kSize; ++j)
+            for (int i = 0; i < kSize; ++i) {
+                const auto [u, tv] = c.texelAt(i, j);
+                const uint32_t t = texel(u, tv), got = rgb(Harness::pixel(s, kX + i, kY + j));
+                const uint32_t a = t >> 24;
+                if (a == 255) {
+                    ASSERT_EQ(got, rgb(t)) << "at " << i << "," << j;
+                } else if (a == 0) {
+                    ASSERT_EQ(got, 0x0000ffu) << "at " << i << "," << j;
+                } else {
+                    const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
+                                          ((0x40 * a + 255 * (255 - a)) / 255);
+                    ASSERT_LE(channelDiff(got, want), 1) << "at " << i << "," << j;
+                }
+            }
+        EXPECT_EQ(rgb(Harness::pixel(s, kX + kSize, kY)), 0x0000ffu);  // nothing past the quad
+        EXPECT_EQ(rgb(Harness::pixel(s, kX, kY + kSize)), 0x0000ffu);
+        SDL_FreeSurface(s);
     }
     SDL_FreeSurface(tex);
 }
