@@ -41,6 +41,19 @@ int channelDiff(uint32_t a, uint32_t b) {
 
 uint32_t rgb(uint32_t argb) { return argb & 0xffffff; }
 
+/// A texel (blue 0x40) put down at alpha `a` over pure blue: solid exactly,
+/// clear not at all, see-through blended to within `slack` levels.
+::testing::AssertionResult overBlue(uint32_t got, uint32_t t, uint32_t a, int slack) {
+    const uint32_t want = a == 255 ? rgb(t)
+                          : a == 0 ? 0x0000ffu
+                                   : ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
+                                         ((0x40 * a + 255 * (255 - a)) / 255);
+    const int off = channelDiff(rgb(got), want);
+    if (off <= (a == 255 || a == 0 ? 0 : slack)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << std::hex << rgb(got) << ", want " << want << std::dec
+                                         << " (alpha " << a << ")";
+}
+
 } // namespace
 
 TEST(SoftRaster, AgreesWithSdlPathOnRotatedTintedBlendedQuads) {
@@ -217,15 +230,7 @@ TEST(SoftRaster, UnscaledImagesCopyEachTexelOnceAndBlendSeeThroughOnes) {
         for (int x = 0; x < kSize; ++x) {
             const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, 100 + x, 50 + y));
             const uint32_t a = t >> 24;
-            if (a == 255) {
-                ASSERT_EQ(got, rgb(t)) << "at " << x << "," << y;
-            } else if (a == 0) {
-                ASSERT_EQ(got, 0x0000ffu) << "at " << x << "," << y;
-            } else {
-                const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
-                                      ((0x40 * a + 255 * (255 - a)) / 255);
-                ASSERT_LE(channelDiff(got, want), 1) << "at " << x << "," << y;
-            }
+            ASSERT_TRUE(overBlue(got, t, a, 1)) << "at " << x << "," << y;
         }
     SDL_FreeSurface(s);
 }
@@ -454,15 +459,7 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
             for (int x = c.firstTexel; x < kSize; ++x) {
                 const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.pixel0 + x - c.firstTexel, 50 + y));
                 const uint32_t a = (t >> 24) * fade / 255;
-                if (a == 255) {
-                    ASSERT_EQ(got, rgb(t)) << "at " << x << "," << y;
-                } else if (a == 0) {
-                    ASSERT_EQ(got, 0x0000ffu) << "at " << x << "," << y;
-                } else {
-                    const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) |
-                                          ((((t >> 8) & 0xff) * a / 255) << 8) | ((0x40 * a + 255 * (255 - a)) / 255);
-                    ASSERT_LE(channelDiff(got, want), 2) << "at " << x << "," << y << " alpha " << a;
-                }
+                ASSERT_TRUE(overBlue(got, t, a, 2)) << "at " << x << "," << y;
             }
         SDL_FreeSurface(s);
     }
@@ -583,15 +580,7 @@ TEST(SoftRaster, QuarterTurnedImagesShowEachTexelOnce) {
                 const auto [u, tv] = c.texelAt(i, j);
                 const uint32_t t = texel(u, tv), got = rgb(Harness::pixel(s, kX + i, kY + j));
                 const uint32_t a = t >> 24;
-                if (a == 255) {
-                    ASSERT_EQ(got, rgb(t)) << "at " << i << "," << j;
-                } else if (a == 0) {
-                    ASSERT_EQ(got, 0x0000ffu) << "at " << i << "," << j;
-                } else {
-                    const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
-                                          ((0x40 * a + 255 * (255 - a)) / 255);
-                    ASSERT_LE(channelDiff(got, want), 1) << "at " << i << "," << j;
-                }
+                ASSERT_TRUE(overBlue(got, t, a, 1)) << "at " << i << "," << j;
             }
         EXPECT_EQ(rgb(Harness::pixel(s, kX + kSize, kY)), 0x0000ffu);  // nothing past the quad
         EXPECT_EQ(rgb(Harness::pixel(s, kX, kY + kSize)), 0x0000ffu);
