@@ -14,7 +14,12 @@
 // AI); physics is the Physics phase (the step and its collision events);
 // drawing is the renderer's part at the end of the step, at 640 by 960 pixels.
 // Each figure is the median over the repeats of that repeat's mean (or 95th
-// percentile), so one slow run on a busy machine does not decide it.
+// percentile), so one slow run on a busy machine does not decide it. The
+// repeats go round-robin (one run of every row per round), so a burst of load
+// on a shared machine falls on all rows alike rather than on the early ones.
+// Both tables end with the floor of drawing on this machine, a full frame's
+// memcpy and a full frame alpha-blended onto itself, and with the ratios the
+// frame-cost goals are stated in.
 //
 // Resources are found from this program's own place (the build folder's
 // "assets"), wherever it is started; missing art stops it with an error.
@@ -37,6 +42,9 @@
 
 #include <SDL2/SDL.h>
 #include <box2d/box2d.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <time.h>
 #include <unistd.h>
@@ -70,7 +78,7 @@ constexpr int kLaunchFrameLimit = 600;
 /// Frames the intro movie may take before the bench gives up on it.
 constexpr int kMovieFrameLimit = 30 * 120;
 /// Living zombies of the crowd table.
-const std::vector<int> kCrowds = {50, 100, 200, 500, 1000};
+const std::vector<int> kCrowds = {50, 100, 200, 500, 1000, 2000};
 /// The level the crowds stand in: the last horde level, its spawners taken out.
 constexpr const char* kCrowdLevel = "level4-12";
 
@@ -284,72 +292,199 @@ Summary summarise(const std::vector<Played>& runs) {
     return {median(l), median(ph), median(d), median(f), median(p)};
 }
 
-/// Opens a level `repeat` times, plays it, and prints its row.
-Summary measureLevel(Game& g, FrameClock& clock, const Options& o, const std::string& name,
-                     const std::function<void()>& open) {
+/// One row of a table: a name, how to open it, and its runs.
+struct Case {
+    std::string name;
+    std::function<void()> open;
     std::vector<Played> runs;
-    for (int r = 0; r < o.repeat; ++r) {
-        open();
-        runs.push_back(play(g, clock, o.frames));
-        checkArt(*g.rt, "level " + name);
-        leaveLevel(g, clock);
-    }
-    if (runs.back().quads == 0) fail("level " + name + " drew no image: is the art missing?");
-    const Summary s = summarise(runs);
-    std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %d | %d |\n", name.c_str(), runs.back().frames, s.logic,
-                s.physics, s.draw, s.frame, s.p95, runs.back().quads, runs.back().batches);
-    std::fflush(stdout);
-    return s;
+};
+
+/// Plays every case once per round, `repeat` rounds, so that each case's
+/// runs are spread over the whole measurement.
+void playRoundRobin(Game& g, FrameClock& clock, const Options& o, std::vector<Case>& cases,
+                    const std::function<void(Case&)>& afterRun = {}) {
+    for (int r = 0; r < o.repeat; ++r)
+        for (Case& c : cases) {
+            c.open();
+            c.runs.push_back(play(g, clock, o.frames));
+            checkArt(*g.rt, c.name);
+            if (afterRun) afterRun(c);
+            leaveLevel(g, clock);
+        }
+    for (const Case& c : cases)
+        if (c.runs.back().quads == 0) fail(c.name + " drew no image: is the art missing?");
 }
 
-// --- levels -------------------------------------------------------------------
-
-int runLevels(const Options& o) {
-    struct Level { int world, level; bool credits; std::string name; };
-    std::vector<Level> levels;
-    for (int w = 1; w <= 4; ++w)
-        for (int l = 1; l <= 12; ++l) levels.push_back({w, l, false, std::to_string(w) + "-" + std::to_string(l)});
-    levels.push_back({1, 0, true, "credits"});
-
-    Game g(true);
-    FrameClock clock(*g.rt);
-    g.launchToTitle();
-    g.rt->renderer();  // from here on every step draws its frame
-
-    std::printf("Per level: %d frames drawn at 640x960, brain flung every %d frames; ms per frame,\n"
-                "median of %d runs (each run's mean, and its 95th percentile frame)\n\n",
-                o.frames, kFlingEvery, o.repeat);
-    std::printf("| level | frames | logic | physics | drawing | frame | p95 | quads | SDL batches |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
-    struct Row { std::string name; Summary s; };
-    std::vector<Row> rows;
-    for (const Level& lv : levels) {
-        if (!o.only.empty() && o.only != lv.name) continue;
-        rows.push_back({lv.name, measureLevel(g, clock, o, lv.name, [&] { openLevel(g, clock, lv.world, lv.level, lv.credits); })});
-    }
-    if (rows.size() > 1) {
-        const auto worst = std::max_element(rows.begin(), rows.end(),
-                                            [](const Row& a, const Row& b) { return a.s.frame < b.s.frame; });
-        std::printf("\nworst level: %s, %.2f ms mean, %.2f ms p95\n", worst->name.c_str(), worst->s.frame, worst->s.p95);
-    }
-    if (!o.only.empty() && o.only != "empty") return 0;
-
-    // The floor of a drawn frame: a level with nothing in it but the brain.
-    const std::string folder = (fs::temp_directory_path() / ("cranidoo-bench-empty-" + std::to_string(getpid()))).string();
-    fs::create_directories(folder);
+/// The frame as a level with nothing in it but the brain: the reference the
+/// goals are stated against. Writes its record into `folder` and points the
+/// level loader there while it opens.
+std::function<void()> emptyLevelOpener(Game& g, FrameClock& clock, const std::string& folder) {
     nlohmann::json empty = {{"levelName", "empty"}, {"levelMode", "normal"}, {"playerSpawn", {{"x", 160}, {"y", 240}}},
                             {"dimensions", {{"x", 0}, {"y", 0}, {"w", 320}, {"h", 480}}},
                             {"walls", nlohmann::json::array()}, {"actors", nlohmann::json::array()},
                             {"zombies", nlohmann::json::array()}};
     std::ofstream(folder + "/level1-2.json") << empty.dump();
-    const std::string saved = game::levelLayoutFolder();
-    game::levelLayoutFolder() = folder;
-    measureLevel(g, clock, o, "empty", [&] {
+    return [&g, &clock, folder] {
+        const std::string saved = game::levelLayoutFolder();
+        game::levelLayoutFolder() = folder;
         openLevel(g, clock, 1, 2, false);
+        game::levelLayoutFolder() = saved;
         game::levelEnded = false;  // no zombies: let it play on
+    };
+}
+
+/// A temporary folder for the bench's own level records, removed with it.
+struct TempLevels {
+    std::string path;
+    explicit TempLevels(const std::string& what)
+        : path((fs::temp_directory_path() / ("cranidoo-bench-" + what + "-" + std::to_string(getpid()))).string()) {
+        fs::create_directories(path);
+    }
+    ~TempLevels() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// --- the floor of drawing -------------------------------------------------------
+
+/// What moving a whole frame's pixels costs on this machine, in ms: a plain
+/// copy, and an alpha blend of the frame onto itself (each channel
+/// (s * a + d * (255 - a)) / 255, the arithmetic every see-through texel
+/// needs, sixteen channels at a time on SSE2). Drawing cannot go below the
+/// first, and a full-screen fade costs at least the second.
+struct Floor {
+    double memcpyMs, blendMs;
+};
+
+/// Keeps the optimiser from dropping work whose result is never read.
+inline void keep(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
+
+void blendRow(uint8_t* out, const uint8_t* s, const uint8_t* d, size_t n, uint32_t alpha) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), a = _mm_set1_epi16(short(alpha)), inv = _mm_set1_epi16(short(255 - alpha));
+    const __m128i half = _mm_set1_epi16(128);
+    auto lanes = [&](__m128i sv, __m128i dv) {
+        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, inv)), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; k + 16 <= n; k += 16) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        const __m128i lo = lanes(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = lanes(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < n; ++k) {
+        const uint32_t x = s[k] * alpha + d[k] * (255 - alpha) + 128;
+        out[k] = static_cast<uint8_t>((x + (x >> 8)) >> 8);
+    }
+}
+
+Floor measureFloor(const std::vector<uint32_t>& frame) {
+    constexpr int kPasses = 50;
+    std::vector<uint32_t> dst(frame.size());
+    const size_t bytes = frame.size() * sizeof(uint32_t);
+    auto start = Clock::now();
+    for (int i = 0; i < kPasses; ++i) {
+        std::memcpy(dst.data(), frame.data(), bytes);
+        keep(dst.data());
+    }
+    const double copy = ms(Clock::now() - start) / kPasses;
+
+    // The frame over itself moved on by a pixel, into the copy.
+    const auto* s = reinterpret_cast<const uint8_t*>(frame.data());
+    auto* out = reinterpret_cast<uint8_t*>(dst.data());
+    start = Clock::now();
+    for (int i = 0; i < kPasses; ++i) {
+        blendRow(out, s, s + 4, bytes - 4, 128);
+        keep(out);
+    }
+    return {copy, ms(Clock::now() - start) / kPasses};
+}
+
+/// The last frame drawn, as pixels.
+std::vector<uint32_t> framePixels(Game& g) {
+    SDL_Surface* s = g.rt->renderer().readPixels();
+    if (!s) fail("cannot read the frame back");
+    std::vector<uint32_t> px(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * s->w, static_cast<const uint8_t*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * sizeof(uint32_t));
+    SDL_FreeSurface(s);
+    return px;
+}
+
+/// Measures the floor once per round on the frame last drawn; the median.
+struct FloorRows {
+    std::vector<double> copy, blend;
+    void add(Game& g) {
+        const Floor f = measureFloor(framePixels(g));
+        copy.push_back(f.memcpyMs);
+        blend.push_back(f.blendMs);
+    }
+    void print() const {
+        std::printf("| full-frame memcpy | %.3f |\n| full-frame alpha blend | %.3f |\n", median(copy), median(blend));
+    }
+};
+
+// --- levels -------------------------------------------------------------------
+
+void printHeader(const Options& o) {
+    std::printf("%d frames drawn at 640x960, brain flung every %d frames; ms per frame, median of %d runs\n"
+                "taken round-robin (each run's mean, and its 95th percentile frame)\n\n",
+                o.frames, kFlingEvery, o.repeat);
+}
+
+int runLevels(const Options& o) {
+    Game g(true);
+    FrameClock clock(*g.rt);
+    g.launchToTitle();
+    g.rt->renderer();  // from here on every step draws its frame
+    const TempLevels folder("empty");
+
+    std::vector<Case> cases;
+    auto wanted = [&](const std::string& name) { return o.only.empty() || o.only == name; };
+    for (int w = 1; w <= 4; ++w)
+        for (int l = 1; l <= 12; ++l)
+            if (const std::string name = std::to_string(w) + "-" + std::to_string(l); wanted(name))
+                cases.push_back({name, [&g, &clock, w, l] { openLevel(g, clock, w, l, false); }, {}});
+    if (wanted("credits")) cases.push_back({"credits", [&g, &clock] { openLevel(g, clock, 1, 0, true); }, {}});
+    if (wanted("empty")) cases.push_back({"empty", emptyLevelOpener(g, clock, folder.path), {}});
+    if (cases.empty()) fail("no level is called " + o.only);
+
+    FloorRows floor;
+    playRoundRobin(g, clock, o, cases, [&](Case& c) {
+        if (c.name == "empty") floor.add(g);
     });
-    game::levelLayoutFolder() = saved;
-    fs::remove_all(folder);
+
+    std::printf("Per level: ");
+    printHeader(o);
+    std::printf("| level | frames | logic | physics | drawing | frame | p95 | quads | SDL batches |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    const Summary* worst = nullptr;
+    const Case* worstCase = nullptr;
+    const Summary* empty = nullptr;
+    std::vector<Summary> sums;
+    sums.reserve(cases.size());
+    for (const Case& c : cases) {
+        sums.push_back(summarise(c.runs));
+        const Summary& s = sums.back();
+        std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %d | %d |\n", c.name.c_str(), c.runs.back().frames,
+                    s.logic, s.physics, s.draw, s.frame, s.p95, c.runs.back().quads, c.runs.back().batches);
+        if (c.name == "empty") empty = &s;
+        else if (c.name != "credits" && (!worst || s.frame > worst->frame)) worst = &s, worstCase = &c;
+    }
+    if (worst)
+        std::printf("\nworst level: %s, %.2f ms mean, %.2f ms p95\n", worstCase->name.c_str(), worst->frame, worst->p95);
+    if (!empty) return 0;
+    std::printf("\n| floor of drawing | ms |\n|---|---|\n");
+    floor.print();
+    std::printf("\nempty level's drawing: %.2f x the full-frame memcpy, %.2f x the full-frame blend\n",
+                empty->draw / median(floor.copy), empty->draw / median(floor.blend));
+    if (worst) std::printf("worst level's frame: %.2f x the empty level's\n", worst->frame / empty->frame);
     return 0;
 }
 
@@ -388,43 +523,61 @@ int runCrowd(const Options& o) {
 
     const auto base = g.rt->files().readJson(g.rt->files().resourcePath(std::string("layouts/") + kCrowdLevel + ".json"));
     if (!base) fail(std::string("cannot read the crowd level ") + kCrowdLevel);
-    const std::string folder = (fs::temp_directory_path() / ("cranidoo-bench-crowd-" + std::to_string(getpid()))).string();
-    fs::create_directories(folder);
-    const std::string saved = game::levelLayoutFolder();
-    game::levelLayoutFolder() = folder;
+    const TempLevels empty("empty");
+    // Each crowd its own folder, since each is the same level record.
+    std::vector<std::unique_ptr<TempLevels>> folders;
 
-    std::printf("Crowds in %s (spawners out, N normal zombies placed): %d frames drawn at 640x960,\n"
-                "brain flung every %d frames; ms per frame, median of %d runs\n\n",
-                kCrowdLevel, o.frames, kFlingEvery, o.repeat);
-    std::printf("| zombies | alive at end | contacts at end | quads | logic | physics | drawing | frame | p95 | physics x (vs previous row) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
-    double previous = 0;
+    std::vector<Case> cases;
+    cases.push_back({"empty", emptyLevelOpener(g, clock, empty.path), {}});
     for (int n : kCrowds) {
         if (!o.only.empty() && o.only != std::to_string(n)) continue;
+        folders.push_back(std::make_unique<TempLevels>("crowd" + std::to_string(n)));
+        const std::string folder = folders.back()->path;
         std::ofstream(folder + "/level4-12.json") << crowdRecord(*base, n).dump();
-        std::vector<Played> runs;
-        std::vector<double> alive, contacts;
-        for (int r = 0; r < o.repeat; ++r) {
-            openLevel(g, clock, 4, 12, false);
-            if (game::zombiesAlive != n) fail("the crowd level has " + std::to_string(game::zombiesAlive) + " zombies, not " + std::to_string(n));
-            runs.push_back(play(g, clock, o.frames));
-            alive.push_back(runs.back().aliveAtEnd);
-            contacts.push_back(runs.back().contacts);
-            if (!o.shots.empty() && r == 0)
-                g.rt->saveFramePng(o.shots + "/crowd-" + std::to_string(n) + ".png");
-            checkArt(*g.rt, "crowd of " + std::to_string(n));
-            leaveLevel(g, clock);
+        cases.push_back({std::to_string(n), [&g, &clock, folder, n] {
+                             const std::string saved = game::levelLayoutFolder();
+                             game::levelLayoutFolder() = folder;
+                             openLevel(g, clock, 4, 12, false);
+                             game::levelLayoutFolder() = saved;
+                             if (game::zombiesAlive != n)
+                                 fail("the crowd level has " + std::to_string(game::zombiesAlive) + " zombies, not " +
+                                      std::to_string(n));
+                         }, {}});
+    }
+    if (cases.size() == 1) fail("no crowd of " + o.only);
+
+    FloorRows floor;
+    std::map<std::string, bool> shot;
+    playRoundRobin(g, clock, o, cases, [&](Case& c) {
+        if (c.name == "empty") floor.add(g);
+        else if (!o.shots.empty() && !shot[c.name]) {
+            g.rt->saveFramePng(o.shots + "/crowd-" + c.name + ".png");
+            shot[c.name] = true;
         }
-        const Summary s = summarise(runs);
+    });
+
+    std::printf("Crowds in %s (spawners out, N normal zombies placed): ", kCrowdLevel);
+    printHeader(o);
+    std::printf("| zombies | alive at end | contacts at end | quads | logic | physics | drawing | frame | p95 | frame x empty | physics x (vs previous row) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    const Summary emptySum = summarise(cases.front().runs);
+    double previous = 0;
+    for (const Case& c : cases) {
+        const Summary s = summarise(c.runs);
+        std::vector<double> alive, contacts;
+        for (const Played& p : c.runs) {
+            alive.push_back(p.aliveAtEnd);
+            contacts.push_back(p.contacts);
+        }
         char ratio[32] = "";
         if (previous > 0) std::snprintf(ratio, sizeof ratio, "x%.2f", s.physics / previous);
-        std::printf("| %d | %.0f | %.0f | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, median(alive), median(contacts),
-                    runs.back().quads, s.logic, s.physics, s.draw, s.frame, s.p95, ratio);
-        std::fflush(stdout);
-        previous = s.physics;
+        std::printf("| %s | %.0f | %.0f | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", c.name.c_str(),
+                    median(alive), median(contacts), c.runs.back().quads, s.logic, s.physics, s.draw, s.frame, s.p95,
+                    s.frame / emptySum.frame, ratio);
+        if (c.name != "empty") previous = s.physics;
     }
-    game::levelLayoutFolder() = saved;
-    fs::remove_all(folder);
+    std::printf("\n| floor of drawing | ms |\n|---|---|\n");
+    floor.print();
     return 0;
 }
 

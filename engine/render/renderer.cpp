@@ -145,6 +145,7 @@ void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* ve
             syncSdl();
             SDL_Rect clip{0, 0, target->w, target->h};
             if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &clip, &clip)) return;
+            if (tex) quad.runs = tex->rowRuns();
             soft::drawQuad(target, clip, quad);
             ++(tex ? softQuads_ : softFills_);
             return;

@@ -183,45 +183,86 @@ inline __m128i premultiplied(__m128i texels) {
     return premultipliedLanes(_mm_unpacklo_epi8(texels, _mm_setzero_si128()));
 }
 
-/// "Over" for two straight-alpha texels onto two pixels, in 16-bit lanes.
-inline __m128i overLanes(__m128i dst, __m128i texels) {
-    const __m128i s = premultipliedLanes(texels);
-    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(texels));
-    return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(dst, inv)));
+#endif
+
+/// A straight-alpha texel with its alpha scaled by a fade given as fade + 1
+/// (256: none).
+inline uint32_t faded(uint32_t t, uint32_t fade) {
+    return fade == 256 ? t : (tint8(t >> 24, fade) << 24) | (t & 0x00ffffffu);
 }
 
-#endif
-
-/// An untinted, fully opaque-tinted normal span over neighbouring texels:
-/// runs of solid texels are copied whole; only see-through ones are blended
-/// (to within one level of what drawSpan gives for the same walk).
-inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
+/// "Over" for `n` neighbouring straight-alpha texels onto `dst`, their alpha
+/// scaled by `fade` (fade + 1; 256: none), to within one level of what
+/// drawSpan gives.
+inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
     int i = 0;
-    while (i < n) {
-        int j = i;
-        while (j < n && src[j] >= 0xff000000u) ++j;
-        if (j > i) {
-            std::memcpy(dst + i, src + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
-            i = j;
-            continue;
-        }
 #if defined(__SSE2__)
-        // A run of see-through texels, four at a time.
-        if (i + 4 <= n) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i lo = overLanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
-            const __m128i hi = overLanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-            i += 4;
-            continue;
-        }
-#endif
-        const uint32_t t = src[i];
-        if (t >> 24) dst[i] = over(dst[i], t);
-        ++i;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaOne = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i fadeLanes = _mm_set1_epi16(short(fade));
+    // Two texels onto two pixels in 16-bit lanes: s * a + d * (1 - a).
+    auto two = [&](__m128i d, __m128i t) {
+        __m128i a = alphaLanes(t);
+        if (fade != 256) a = _mm_srli_epi16(_mm_mullo_epi16(a, fadeLanes), 8);
+        const __m128i s = div255Lanes(_mm_mullo_epi16(_mm_or_si128(_mm_and_si128(t, colour), alphaOne), a));
+        return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = faded(src[i], fade);
+        if (t >> 24) dst[i] = over(dst[i], t);
+    }
+}
+
+/// An untinted normal span over neighbouring texels, starting at texel
+/// column `u` of its row, optionally faded (fade + 1; 256: none). With the
+/// row's runs known (`run` the first ending past `u`, up to `end`), solid
+/// runs are copied whole (or blended when faded), clear ones skipped, and
+/// only the texels between are blended; without them solid texels are found
+/// one by one.
+inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, int u, const RowRuns::Run* run,
+                     const RowRuns::Run* end) {
+    if (!run) {
+        int i = 0;
+        while (i < n) {
+            int j = i;
+            if (fade == 256)
+                while (j < n && src[j] >= 0xff000000u) ++j;
+            if (j > i) {
+                std::memcpy(dst + i, src + i, static_cast<size_t>(j - i) * sizeof(uint32_t));
+                i = j;
+                continue;
+            }
+            while (j < n && (fade != 256 || src[j] < 0xff000000u)) ++j;
+            blendRun(dst + i, src + i, j - i, fade);
+            i = j;
+        }
+        return;
+    }
+    int i = 0;
+    for (; run != end && i < n; ++run) {
+        const int from = run->begin - u, to = std::min(n, run->end - u);
+        if (from > i) {
+            const int gap = std::min(from, n) - i;
+            blendRun(dst + i, src + i, gap, fade);
+            i += gap;
+            if (i >= n) break;
+        }
+        if (run->solid) {
+            if (fade == 256) std::memcpy(dst + i, src + i, static_cast<size_t>(to - i) * sizeof(uint32_t));
+            else blendRun(dst + i, src + i, to - i, fade);
+        }
+        i = to;
+    }
+    if (i < n) blendRun(dst + i, src + i, n - i, fade);
 }
 
 /// Both lanes of `a` and `b` mixed by f / 256 of `b` (f in 0..256).
@@ -433,6 +474,38 @@ bool near(double a, double b) { return std::fabs(a - b) <= kParallelSlack; }
 
 } // namespace
 
+RowRuns findRuns(const SDL_Surface* texture) {
+    RowRuns out;
+    if (!texture || !texture->pixels || texture->w > kMaxTextureSide) return out;
+    out.rowStart.reserve(static_cast<size_t>(texture->h) + 1);
+    out.flatStart.reserve(static_cast<size_t>(texture->h) + 1);
+    for (int y = 0; y < texture->h; ++y) {
+        out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+        out.flatStart.push_back(static_cast<uint32_t>(out.flats.size()));
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(texture->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * texture->pitch);
+        for (int x = 0; x < texture->w;) {
+            int e = x + 1;
+            while (e < texture->w && row[e] == row[x]) ++e;
+            if (e - x >= RowRuns::kMinRun && (row[x] >> 24) != 0)
+                out.flats.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), row[x]});
+            x = e;
+        }
+        for (int x = 0; x < texture->w;) {
+            const uint32_t a = row[x] >> 24;
+            int e = x + 1;
+            if (a == 255 || a == 0)
+                while (e < texture->w && (row[e] >> 24) == a) ++e;
+            if (e - x >= RowRuns::kMinRun)
+                out.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(e), a == 255});
+            x = e;
+        }
+    }
+    out.rowStart.push_back(static_cast<uint32_t>(out.runs.size()));
+    out.flatStart.push_back(static_cast<uint32_t>(out.flats.size()));
+    return out;
+}
+
 bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* v, int numVerts,
                  const int* idx, int numIndices, Quad& q) {
     if (texture) {
@@ -528,6 +601,129 @@ struct Rows {
     bool white;  ///< tint is plain white: texels go down as they are
 };
 
+/// Splits a scaled span along one texel row (unturned, unmirrored) by runs
+/// of the two texel rows it mixes (`rowA` and `rowB`, each a [begin, end)
+/// of runs in column order): the pixels whose column and its right
+/// neighbour lie in a run of each row that `pair` matches go to
+/// `inside(first pixel, count, run of row A)`, the rest to `outside(first
+/// pixel, count)`. Only pixels the span's clamp leaves where they are count
+/// as inside.
+template <typename Run, typename Pair, typename Inside, typename Outside>
+void splitByRuns(int n, const Walk& w, const Quad& q, const Run* a, const Run* aEnd, const Run* b, const Run* bEnd,
+                 const Pair& pair, const Inside& inside, const Outside& outside) {
+    const int32_t uLo = q.uMin << kFrac, uHi = q.uMax << kFrac;
+    int done = 0;  // pixels before this are handed on
+    while (a != aEnd && b != bEnd && done < n) {
+        const int begin = std::max(a->begin, b->begin), end = std::min(a->end, b->end);
+        const Run* run = a;
+        const bool matched = pair(*a, *b);
+        (a->end < b->end ? a : b)++;
+        if (!matched) continue;
+        const int64_t lo = std::max<int64_t>(static_cast<int64_t>(begin) << kFrac, uLo);
+        const int64_t hi = std::min<int64_t>((static_cast<int64_t>(end - 1) << kFrac) - 1, uHi);
+        if (lo > hi) continue;
+        const int64_t first = std::max<int64_t>(done, lo <= w.u ? 0 : (lo - w.u + w.du - 1) / w.du);
+        const int64_t last = std::min<int64_t>(n - 1, hi < w.u ? -1 : (hi - w.u) / w.du);
+        if (last < first) continue;
+        if (first > done) outside(done, static_cast<int>(first - done));
+        inside(static_cast<int>(first), static_cast<int>(last + 1 - first), *run);
+        done = static_cast<int>(last + 1);
+    }
+    if (done < n) outside(done, n - done);
+}
+
+/// What the bilinear spans make of a patch of one texel `t`, premultiplied
+/// and tinted (factors tint + 1, the tint's alpha folded in), to the bit.
+inline Premul flatMix(uint32_t t, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const uint32_t a = t >> 24;
+    const uint32_t rb = a == 255 ? t & 0x00ff00ffu : mulPair(t & 0x00ff00ffu, a);
+    const uint32_t g = a == 255 ? (t >> 8) & 0xff : mul8((t >> 8) & 0xff, a);
+    return {tint8(rb >> 16, tr), tint8(g, tg), tint8(rb & 0xff, tb), tint8(a, ta)};
+}
+
+/// A scaled span along one texel row (unturned, unmirrored) drawn by `draw`
+/// in pieces around the texture's runs: pixels that mix only clear texels
+/// are left out (every blend mode leaves them as they are), and pixels that
+/// mix only one colour get that colour's mix put down four at a time. The
+/// pixels come out as the whole span would draw them.
+template <BlendMode Mode, typename Draw>
+void drawAroundRuns(uint32_t* dst, int n, const Walk& w, const Quad& q, const Rows& k, const Draw& draw) {
+    const int iv = std::clamp(w.v, q.vMin << kFrac, q.vMax << kFrac) >> kFrac;
+    const int iv1 = iv < q.vMax ? iv + 1 : iv;
+    const RowRuns& r = *q.runs;
+    auto from = [&](int i) {
+        Walk at = w;
+        at.u += at.du * i;
+        return at;
+    };
+    // One colour: mixed as drawSpanBilinear mixes a flat patch, and put down
+    // as it would put it down.
+    auto flat = [&](int first, int count, const RowRuns::Flat& f) {
+#if !defined(__SSE2__)
+        // The portable loop's untinted "over" rounds another way: it keeps its own.
+        if (Mode == BlendMode::Normal && k.white) return draw(dst + first, count, from(first));
+#endif
+        fillSpan<Mode>(dst + first, count, flatMix(f.texel, k.pr, k.pg, k.pb, k.ta));
+    };
+    auto around = [&](int first, int count) {
+        const Walk at = from(first);
+        splitByRuns(count, at, q, r.flats.data() + r.flatStart[iv], r.flats.data() + r.flatStart[iv + 1],
+                    r.flats.data() + r.flatStart[iv1], r.flats.data() + r.flatStart[iv1 + 1],
+                    [](const RowRuns::Flat& x, const RowRuns::Flat& y) { return x.texel == y.texel; },
+                    [&](int f, int c, const RowRuns::Flat& run) { flat(first + f, c, run); },
+                    [&](int f, int c) { draw(dst + first + f, c, from(first + f)); });
+    };
+    splitByRuns(n, w, q, r.runs.data() + r.rowStart[iv], r.runs.data() + r.rowStart[iv + 1],
+                r.runs.data() + r.rowStart[iv1], r.runs.data() + r.rowStart[iv1 + 1],
+                [](const RowRuns::Run& x, const RowRuns::Run& y) { return !x.solid && !y.solid; },
+                [](int, int, const RowRuns::Run&) {}, around);
+}
+
+/// Rows of an untinted, unfaded normal image turned by a quarter, each
+/// walking down (or up) one texel column: drawn together, sixteen pixels of
+/// every row at a time, so each texel row read serves all the rows at once
+/// instead of every pixel reading a row of its own.
+class TurnedRows {
+public:
+    static constexpr int kRows = 16;
+    /// True when the walk steps exactly one texel row at every pixel.
+    static bool takes(const Walk& w) { return w.du == 0 && (w.dv == (1 << kFrac) || w.dv == -(1 << kFrac)); }
+    void add(uint32_t* dst, int n, const Walk& w) {
+        rows_[count_++] = {dst, n, w, w.pixels + static_cast<ptrdiff_t>(w.u >> kFrac) * 4};
+        if (count_ == kRows) flush();
+    }
+    void flush() {
+        int longest = 0;
+        for (int r = 0; r < count_; ++r) longest = std::max(longest, rows_[r].n);
+        for (int i0 = 0; i0 < longest; i0 += kRows)
+            for (int i = i0; i < std::min(longest, i0 + kRows); ++i)
+                for (int r = 0; r < count_; ++r) {
+                    const Row& row = rows_[r];
+                    if (i >= row.n) continue;
+                    const int32_t v = row.w.v + row.w.dv * i;
+                    const uint32_t t = *reinterpret_cast<const uint32_t*>(row.column + static_cast<ptrdiff_t>(v >> kFrac) * row.w.pitch);
+                    if (t >= 0xff000000u) {
+                        row.dst[i] = t;
+                    } else if (t >> 24) {
+                        Walk at = row.w;
+                        at.v = v;
+                        drawSpan<BlendMode::Normal, true>(row.dst + i, 1, at, 256, 256, 256, 256);
+                    }
+                }
+        count_ = 0;
+    }
+
+private:
+    struct Row {
+        uint32_t* dst;
+        int n;
+        Walk w;
+        const uint8_t* column;  ///< the texel column's top
+    };
+    Row rows_[kRows];
+    int count_ = 0;
+};
+
 /// The rows of one quad, with the span loop inlined for one blend mode.
 template <BlendMode Mode, bool Opaque>
 void drawRows(const Rows& k) {
@@ -535,6 +731,7 @@ void drawRows(const Rows& k) {
     const auto* texels = q.texture ? static_cast<const uint8_t*>(q.texture->pixels) : nullptr;
     auto* rows = static_cast<uint8_t*>(k.target->pixels);
     const int clipX0 = k.clip->x, clipX1 = k.clip->x + k.clip->w;
+    TurnedRows turned;
     for (int y = k.y0; y < k.y1; ++y) {
         // The row's span: where its centre line crosses the quad's edges.
         const double yc = y + 0.5;
@@ -562,26 +759,42 @@ void drawRows(const Rows& k) {
             // Texel centres lie half a texel in: walk from there.
             Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc - 0.5),
                    toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc - 0.5), k.du, k.dv};
-            if (k.white)
-                drawSpanBilinear<Mode, true>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
-            else
-                drawSpanBilinear<Mode, false>(dst, n, w, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            auto draw = [&](uint32_t* to, int count, Walk from) {
+                if (k.white)
+                    drawSpanBilinear<Mode, true>(to, count, from, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+                else
+                    drawSpanBilinear<Mode, false>(to, count, from, q.uMin, q.uMax, q.vMin, q.vMax, k.pr, k.pg, k.pb, k.ta);
+            };
+            if (q.runs && w.dv == 0 && w.du > 0) drawAroundRuns<Mode>(dst, n, w, q, k, draw);
+            else draw(dst, n, w);
             continue;
         }
         Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),
                toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.du, k.dv};
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
-        if constexpr (Mode == BlendMode::Normal && Opaque) {
+        if constexpr (Mode == BlendMode::Normal) {
             if (k.white && walksOneRow(w, n)) {
-                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(w.v >> kFrac) *
-                                                                                 q.texture->pitch) + (w.u >> kFrac);
-                copySpan(dst, src, n);
+                const int row = w.v >> kFrac, u = w.u >> kFrac;
+                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) *
+                                                                                 q.texture->pitch) + u;
+                const RowRuns::Run *run = nullptr, *end = nullptr;
+                if (q.runs) {
+                    const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
+                    end = q.runs->runs.data() + q.runs->rowStart[row + 1];
+                    run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
+                }
+                copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
+                continue;
+            }
+            if (Opaque && k.white && TurnedRows::takes(w)) {
+                turned.add(dst, n, w);
                 continue;
             }
         }
         drawSpan<Mode, Opaque>(dst, n, w, k.tr, k.tg, k.tb, k.ta);
     }
+    turned.flush();
 }
 
 } // namespace

@@ -9,10 +9,37 @@
 // straight into the target surface's pixels.
 
 #include <SDL2/SDL.h>
+#include <cstdint>
+#include <vector>
 
 #include "engine/display/types.h"
 
 namespace eng::soft {
+
+/// Where each row of a texture is solid (alpha 255) or clear (alpha 0), so a
+/// texel-for-pixel draw copies and skips whole runs instead of testing every
+/// texel's alpha each frame, and where it is one colour, so a scaled draw
+/// mixes that colour once for all the pixels inside. Made once per texture
+/// by `findRuns`; runs shorter than kMinRun are left out, and texels between
+/// runs may have any alpha (they are blended one by one).
+struct RowRuns {
+    static constexpr int kMinRun = 4;
+    struct Run {
+        uint16_t begin, end;  ///< texel columns [begin, end)
+        bool solid;           ///< alpha 255 throughout; else alpha 0 throughout
+    };
+    struct Flat {
+        uint16_t begin, end;  ///< texel columns [begin, end)
+        uint32_t texel;       ///< the one texel throughout (never clear)
+    };
+    std::vector<uint32_t> rowStart;  ///< row y's runs are runs[rowStart[y]] up to runs[rowStart[y + 1]]
+    std::vector<Run> runs;
+    std::vector<uint32_t> flatStart;  ///< the same for flats
+    std::vector<Flat> flats;
+};
+
+/// The runs of an ARGB8888 surface (at most kMaxTextureSide wide).
+RowRuns findRuns(const SDL_Surface* texture);
 
 /// One quad worked out and checked, ready to rasterise. Made by `prepareQuad`
 /// without touching any pixels, so the caller can finish whatever SDL still
@@ -26,6 +53,7 @@ struct Quad {
     BlendMode blend;
     const SDL_Surface* texture; ///< ARGB8888, straight alpha; null: one colour (a filled rectangle)
     bool bilinear;              ///< scaled or turned: texels mixed, not the nearest taken
+    const RowRuns* runs = nullptr;  ///< the texture's runs, if known: unscaled draws copy and skip by them, scaled ones skip clear texels
 };
 
 /// The largest texture side the fixed-point walk takes (16.16 in 32 bits).

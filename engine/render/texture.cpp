@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/console.h"
+#include "engine/render/softRaster.h"
 
 namespace eng {
 namespace detail {
@@ -78,7 +79,15 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& path, double pixe
     return tex;
 }
 
+const soft::RowRuns* Texture::rowRuns() {
+    if (!runs_ && surface && !streaming_) runs_ = std::make_unique<soft::RowRuns>(soft::findRuns(surface));
+    return runs_.get();
+}
+
 void Texture::pixelsChanged() {
+    // A picture written every frame would pay for its table every frame.
+    streaming_ = true;
+    runs_.reset();
     if (texture_ && surface && detail::serialAlive(ownerSerial_))
         SDL_UpdateTexture(texture_, nullptr, surface->pixels, surface->pitch);
 }

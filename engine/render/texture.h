@@ -13,6 +13,9 @@ struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace eng {
+namespace soft {
+struct RowRuns;
+}
 
 /// Pixels of one image file (or of rendered text). The surface is kept so a
 /// texture can be made for whichever renderer draws it, and so sizes are
@@ -33,6 +36,10 @@ struct Texture {
     /// The surface's pixels were written (a movie's next picture): the
     /// texture made from them, if any, takes them too.
     void pixelsChanged();
+    /// Where the surface's rows are solid, clear or one colour, for our
+    /// software rasteriser: found on first use; none once its pixels have
+    /// changed (a movie's picture).
+    const soft::RowRuns* rowRuns();
 
     /// Textures alive in the program: the cache's and those of rendered text.
     static long liveCount() { return LiveCount<Texture>::live(); }
@@ -40,6 +47,8 @@ struct Texture {
 private:
     SDL_Texture* texture_ = nullptr;
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
+    std::unique_ptr<soft::RowRuns> runs_;
+    bool streaming_ = false;  ///< pixelsChanged was called
     LiveCount<Texture> live_;
 };
 

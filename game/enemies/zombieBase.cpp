@@ -1,5 +1,7 @@
 #include "game/enemies/zombieBase.h"
 
+#include <cmath>
+
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/body.h"
@@ -48,7 +50,7 @@ calc::Vec2 ZombieBase::position() const {
 }
 
 void ZombieBase::buildCommon(const eng::SheetPtr& sheet, std::vector<eng::SpriteSequence> sequences, double x,
-                             double y, const std::string& objectName) {
+                             double y, const std::string& objectName, const char* shadowImage) {
     LevelState* level = playLevel();
     eng::GroupPtr world = level ? level->worldGroup : nullptr;
     eng::GroupPtr background = level ? level->backgroundGroup : nullptr;
@@ -64,10 +66,10 @@ void ZombieBase::buildCommon(const eng::SheetPtr& sheet, std::vector<eng::Sprite
     splat->setVisible(false);
     splat->setAlpha(0);
 
-    shadow = eng::display::newImageRect(background, kShadowImage, kShadowSize, kShadowSize);
-    shadow->setFillColor(0, 0, 0, static_cast<float>(kShadowAlpha));
-    const double sx = body->width() * kShadowWidthFactor / kShadowSize;
-    shadow->setScale(sx, sx * kShadowFlattening);
+    // Whole points, as the image is baked: any other size would be resampled every frame.
+    const double shadowWidth = body->width() * kShadowWidthFactor;
+    shadow = eng::display::newImageRect(background, shadowImage, std::round(shadowWidth),
+                                        std::round(shadowWidth * kShadowFlattening));
 
     // The listener holds the zombie weakly: a zombie dropped with its level
     // is never called back.

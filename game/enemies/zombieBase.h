@@ -39,11 +39,11 @@ inline constexpr int kWanderIntervalMax = 3000;
 inline constexpr double kSawHitSpacingMs = 300.0;
 /// A zombie that lets go of the brain (unlatch) is stunned this long.
 inline constexpr double kUnlatchStunMs = 1500.0;
-/// The shadow: image size, width factor over the sprite, flattening, alpha.
-inline constexpr double kShadowSize = 50.0;
+/// The shadow: width over the sprite's, and height over its own width.
+/// Each kind's shadow image is baked black at half alpha, at the size these
+/// give for its first frame in whole points, so it is drawn texel for pixel.
 inline constexpr double kShadowWidthFactor = 1.2;
 inline constexpr double kShadowFlattening = 0.3;
-inline constexpr double kShadowAlpha = 128.0 / 255.0;
 /// The death splash: image size, fade and end scale.
 inline constexpr double kSplatWidth = 172.0, kSplatHeight = 197.0;
 inline constexpr double kSplatFadeMs = 1500.0;
@@ -62,7 +62,6 @@ inline constexpr int kLimbOrGutsRoll = 9;
 /// The Cold Snap's tint of a zombie sprite.
 inline constexpr double kColdSnapTintR = 128.0 / 255.0, kColdSnapTintG = 128.0 / 255.0, kColdSnapTintB = 1.0;
 
-inline constexpr const char* kShadowImage = "art/zombies/shadow.png";
 inline constexpr const char* kSplatImage = "art/particles/part_splat.png";
 
 /// What a kind's body is made of (the shape aside): every kind's body is one
@@ -221,10 +220,11 @@ protected:
     ZombieBase() = default;
 
     /// The sprite (at x, y, named, Cold Snap tinted), the hidden splash, the
-    /// shadow (sized on the frame the sprite shows), the collision listener
-    /// and the base point. Call from the kind's create once the instance is held by a shared_ptr.
+    /// shadow (the kind's `shadowImage`, sized on the frame the sprite shows),
+    /// the collision listener and the base point. Call from the kind's create
+    /// once the instance is held by a shared_ptr.
     void buildCommon(const eng::SheetPtr& sheet, std::vector<eng::SpriteSequence> sequences, double x, double y,
-                     const std::string& objectName);
+                     const std::string& objectName, const char* shadowImage);
     /// Puts images into the world group: at a depth above 0 each at that
     /// index (1-based, as the level records count), else on top, in the
     /// order given.

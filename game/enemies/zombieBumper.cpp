@@ -36,7 +36,7 @@ std::shared_ptr<BumperZombie> BumperZombie::create(double x, double y, int depth
     auto z = std::shared_ptr<BumperZombie>(new BumperZombie());
     z->kind = "bumper";
     z->name = "bumper zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "bumperZombie");
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "bumperZombie", kShadowImage);
     z->shadowOffset = calc::Vec2{0, kShadowOffsetY};
     z->movementSpeed = speed.value_or(kDefaultSpeed);
     z->sightRadius = kSightRadius;

@@ -38,6 +38,8 @@ inline constexpr int kDebrisPieces = 5;
 inline constexpr std::array<const char*, 3> kLimbs{"fat_arm", "fat_head", "fat_leg"};
 inline constexpr const char* kSheet = "art.zombies.bumper";
 inline constexpr const char* kGutsSheet = "art.zombies.guts";
+/// Baked at the size and alpha it is shown at (see kShadowWidthFactor).
+inline constexpr const char* kShadowImage = "art/zombies/shadow_bumper.png";
 } // namespace bumperZombie
 
 class BumperZombie : public ZombieBase {

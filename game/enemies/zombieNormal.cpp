@@ -39,7 +39,7 @@ std::shared_ptr<NormalZombie> NormalZombie::create(double x, double y, int depth
     auto z = std::shared_ptr<NormalZombie>(new NormalZombie());
     z->kind = "normal";
     z->name = "normal zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "normalZombie");
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "normalZombie", kShadowImage);
 
     LevelState* level = playLevel();
     z->jumpSwish = eng::display::newImageRect(level ? level->worldGroup : nullptr, kSwishImage, kSwishWidth, kSwishHeight);

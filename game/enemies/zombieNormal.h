@@ -38,6 +38,8 @@ inline constexpr int kDebrisPieces = 3;
 inline constexpr double kHeadScale = 0.75;
 inline constexpr const char* kSheet = "art.zombies.normal";
 inline constexpr const char* kGutsSheet = "art.zombies.guts";
+/// Baked at the size and alpha it is shown at (see kShadowWidthFactor).
+inline constexpr const char* kShadowImage = "art/zombies/shadow_normal.png";
 inline constexpr const char* kSwishImage = "art/particles/part_jump.png";
 } // namespace normalZombie
 

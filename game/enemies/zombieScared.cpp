@@ -29,7 +29,7 @@ std::shared_ptr<ScaredZombie> ScaredZombie::create(double x, double y, int depth
     auto z = std::shared_ptr<ScaredZombie>(new ScaredZombie());
     z->kind = "scared";
     z->name = "scared zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "scaredZombie");
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "scaredZombie", kShadowImage);
     z->movementSpeed = speed.value_or(kDefaultSpeed);
     z->sightRadius = kSightRadius;
     z->setCollisionNormal();

@@ -26,6 +26,8 @@ inline constexpr int kDebrisPieces = 4;
 inline constexpr std::array<const char*, 3> kLimbs{"runner_arm", "runner_head", "runner_leg"};
 inline constexpr const char* kSheet = "art.zombies.runner";
 inline constexpr const char* kGutsSheet = "art.zombies.guts";
+/// Baked at the size and alpha it is shown at (see kShadowWidthFactor).
+inline constexpr const char* kShadowImage = "art/zombies/shadow_runner.png";
 } // namespace scaredZombie
 
 class ScaredZombie : public ZombieBase {

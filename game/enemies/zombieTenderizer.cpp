@@ -35,7 +35,7 @@ std::shared_ptr<TenderizerZombie> TenderizerZombie::create(double x, double y, i
     auto z = std::shared_ptr<TenderizerZombie>(new TenderizerZombie());
     z->kind = "tenderizer";
     z->name = "tenderizer zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "tenderizerZombie");
+    z->buildCommon(kindSheet, std::move(sequences), x, y, "tenderizerZombie", kShadowImage);
     // It starts idle; its shadow sits half the idle frame's height below.
     z->sprite()->setSequence("tenderizer_idle");
     z->shadowOffset = calc::Vec2{0, z->displayObject->height() / 2};

@@ -45,6 +45,8 @@ inline constexpr std::array<const char*, 3> kLimbs{"tenderizer_arm", "tenderizer
 inline constexpr double kDebrisPushStep = 0.01;
 inline constexpr const char* kSheet = "art.zombies.tenderizer";
 inline constexpr const char* kGutsSheet = "art.zombies.guts";
+/// Baked at the size and alpha it is shown at (see kShadowWidthFactor).
+inline constexpr const char* kShadowImage = "art/zombies/shadow_tenderizer.png";
 } // namespace tenderizerZombie
 
 class TenderizerZombie : public ZombieBase {

@@ -5,9 +5,11 @@
 #include <SDL2/SDL_image.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/display/factories.h"
 #include "engine/render/renderer.h"
+#include "engine/render/softRaster.h"
 #include "engine/render/texture.h"
 #include "engine/testing/harness.h"
 #include "testImages.h"
@@ -38,6 +40,19 @@ int channelDiff(uint32_t a, uint32_t b) {
 }
 
 uint32_t rgb(uint32_t argb) { return argb & 0xffffff; }
+
+/// A texel (blue 0x40) put down at alpha `a` over pure blue: solid exactly,
+/// clear not at all, see-through blended to within `slack` levels.
+::testing::AssertionResult overBlue(uint32_t got, uint32_t t, uint32_t a, int slack) {
+    const uint32_t want = a == 255 ? rgb(t)
+                          : a == 0 ? 0x0000ffu
+                                   : ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
+                                         ((0x40 * a + 255 * (255 - a)) / 255);
+    const int off = channelDiff(rgb(got), want);
+    if (off <= (a == 255 || a == 0 ? 0 : slack)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << std::hex << rgb(got) << ", want " << want << std::dec
+                                         << " (alpha " << a << ")";
+}
 
 } // namespace
 
@@ -215,15 +230,7 @@ TEST(SoftRaster, UnscaledImagesCopyEachTexelOnceAndBlendSeeThroughOnes) {
         for (int x = 0; x < kSize; ++x) {
             const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, 100 + x, 50 + y));
             const uint32_t a = t >> 24;
-            if (a == 255) {
-                ASSERT_EQ(got, rgb(t)) << "at " << x << "," << y;
-            } else if (a == 0) {
-                ASSERT_EQ(got, 0x0000ffu) << "at " << x << "," << y;
-            } else {
-                const uint32_t want = ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
-                                      ((0x40 * a + 255 * (255 - a)) / 255);
-                ASSERT_LE(channelDiff(got, want), 1) << "at " << x << "," << y;
-            }
+            ASSERT_TRUE(overBlue(got, t, a, 1)) << "at " << x << "," << y;
         }
     SDL_FreeSurface(s);
 }
@@ -397,4 +404,187 @@ TEST(SoftRaster, ScaledImagesMixTexelsWithinTheirOwnFrame) {
         EXPECT_EQ((p >> 16) & 0xff, p & 0xff) << "red crept in at " << x;
     }
     SDL_FreeSurface(s);
+}
+
+// Unscaled images copy solid runs whole and skip clear ones by a table made
+// once per texture: runs of every length, a span starting inside one (the
+// image off the screen's left edge), and the same image faded, must come out
+// as texel-by-texel blending gives.
+TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
+    constexpr int kSize = 64;
+    // Segment lengths cycle solid, see-through, clear; each row starts the
+    // cycle further on, so runs begin and end at every column.
+    const int lengths[] = {5, 2, 9, 1, 4, 13, 3, 6, 21};
+    auto alphaAt = [&](int x, int y) -> uint32_t {
+        int at = (x + 3 * y) % kSize, seg = 0;
+        while (at >= lengths[seg % 9]) at -= lengths[seg++ % 9];
+        const int kind = seg % 3;
+        return kind == 0 ? 255 : kind == 1 ? 40 + 50 * (at % 4) : 0;
+    };
+    auto texel = [&](int x, int y) { return (alphaAt(x, y) << 24) | (uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | 0x40; };
+
+    struct Case {
+        const char* name;
+        double x;      ///< the image's left edge
+        int firstTexel;  ///< the texel column at pixel 0 of its span
+        int pixel0;    ///< the first pixel drawn
+        float alpha;
+    };
+    const Case cases[] = {
+        {"whole", 100.3, 0, 100, 1},
+        {"cut by the left edge", -7.4, 7, 0, 1},
+        {"whole, faded", 100.3, 0, 100, 0.6f},
+        {"cut, faded", -7.4, 7, 0, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(1, 320, 480);
+        SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) static_cast<uint32_t*>(img->pixels)[y * (img->pitch / 4) + x] = texel(x, y);
+        const std::string path = h.documentsDir() + "/runs.png";
+        IMG_SavePNG(img, path.c_str());
+        SDL_FreeSurface(img);
+        display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
+        auto image = display::newImage(nullptr, path);
+        image->setAnchor(0, 0);
+        image->setPosition(c.x, 50.4);
+        image->setAlpha(c.alpha);
+
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        ASSERT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
+        const uint32_t fade = uint32_t(std::lround(c.alpha * 255));
+        for (int y = 0; y < kSize; ++y)
+            for (int x = c.firstTexel; x < kSize; ++x) {
+                const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.pixel0 + x - c.firstTexel, 50 + y));
+                const uint32_t a = (t >> 24) * fade / 255;
+                ASSERT_TRUE(overBlue(got, t, a, 2)) << "at " << x << "," << y;
+            }
+        SDL_FreeSurface(s);
+    }
+}
+
+// A scaled image leaves out the pixels that mix only clear texels, and mixes
+// once for pixels that mix only one colour, found by its run table: the
+// picture must be the very one drawn without the table, in every blend mode,
+// tint and fade, magnified or shrunk, with runs of every length, one-texel
+// gaps between them, and edge rows of the quad.
+TEST(SoftRaster, ScaledImagesSkipClearAndFlatRunsWithoutChangingAPixel) {
+    constexpr int kTex = 48, kW = 200, kH = 120;
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kTex, kTex, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int lengths[] = {7, 1, 5, 2, 11, 3, 4, 6, 9, 8, 5};
+    for (int y = 0; y < kTex; ++y) {
+        // Segments cycle clear, solid of one colour, see-through ramp, solid
+        // ramp, see-through of one colour; each row starts its cycle on.
+        int seg = y % 11 * 2, left = lengths[seg % 11];
+        for (int x = 0; x < kTex; ++x, --left) {
+            while (left == 0) left = lengths[++seg % 11];
+            const int kind = seg % 5;
+            const uint32_t a = kind == 0 ? 0 : kind == 1 || kind == 3 ? 255 : kind == 2 ? 60 + 3 * x : 140;
+            const uint32_t red = kind == 1 || kind == 4 ? uint32_t(seg * 20 % 256) : uint32_t(x * 5);
+            static_cast<uint32_t*>(tex->pixels)[y * (tex->pitch / 4) + x] =
+                (a << 24) | (red << 16) | (uint32_t(kind == 2 ? 255 - y * 5 : 90) << 8) | 0x30;
+        }
+    }
+    const soft::RowRuns runs = soft::findRuns(tex);
+    struct Case {
+        const char* name;
+        float x, y, w, h;  ///< the quad on the target
+        BlendMode blend;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {"magnified", 3.3f, 2.6f, kTex * 3.7f, kTex * 2.1f, BlendMode::Normal, {255, 255, 255, 255}},
+        {"magnified, faded", -20.5f, 7.2f, kTex * 4.4f, kTex * 1.3f, BlendMode::Normal, {255, 255, 255, 6}},
+        {"shrunk, tinted", 40.1f, 30.7f, kTex * 0.7f, kTex * 0.6f, BlendMode::Normal, {90, 200, 255, 180}},
+        {"added", 10.4f, 0.3f, kTex * 2.3f, kTex * 1.9f, BlendMode::Add, {255, 255, 255, 200}},
+        {"screened", 0.6f, 10.1f, kTex * 1.5f, kTex * 1.1f, BlendMode::Screen, {255, 128, 64, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Vertex v[4];
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            v[k].position = {c.x + corners[k][0] * c.w, c.y + corners[k][1] * c.h};
+            v[k].tex_coord = {corners[k][0], corners[k][1]};
+            v[k].color = c.tint;
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        soft::Quad q;
+        ASSERT_TRUE(soft::prepareQuad(tex, c.blend, v, 4, idx, 6, q));
+        ASSERT_TRUE(q.bilinear);
+        SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* skipping = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (SDL_Surface* s : {plain, skipping})
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = 0xff000000u | uint32_t(x) << 16 | uint32_t(y * 2);
+        soft::drawQuad(plain, SDL_Rect{0, 0, kW, kH}, q);
+        q.runs = &runs;
+        soft::drawQuad(skipping, SDL_Rect{0, 0, kW, kH}, q);
+        int changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t want = Harness::pixel(plain, x, y);
+                ASSERT_EQ(Harness::pixel(skipping, x, y), want) << "at " << x << "," << y;
+                changed += want != (0xff000000u | uint32_t(x) << 16 | uint32_t(y * 2));
+            }
+        EXPECT_GT(changed, 300);  // the quad did draw
+        SDL_FreeSurface(plain);
+        SDL_FreeSurface(skipping);
+    }
+    SDL_FreeSurface(tex);
+}
+
+// Images turned by a quarter (the world's floor tiles) walk down texel
+// columns and are drawn sixteen rows together: each pixel must still show
+// the one texel beneath its centre, solid ones exactly, see-through ones
+// blended, clear ones not at all, turned either way.
+TEST(SoftRaster, QuarterTurnedImagesShowEachTexelOnce) {
+    constexpr int kSize = 40, kX = 10, kY = 20;
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto texel = [](int u, int v) {
+        const uint32_t alpha = (u + 2 * v) % 5 == 0 ? 0 : (u + 2 * v) % 5 == 1 ? 128 : 255;
+        return (alpha << 24) | (uint32_t(u * 6) << 16) | (uint32_t(v * 6) << 8) | 0x40;
+    };
+    for (int v = 0; v < kSize; ++v)
+        for (int u = 0; u < kSize; ++u) static_cast<uint32_t*>(tex->pixels)[v * (tex->pitch / 4) + u] = texel(u, v);
+    struct Case {
+        const char* name;
+        SDL_FPoint uv[4];  ///< texture corners at the quad's top left, top right, bottom right, bottom left
+        std::function<std::pair<int, int>(int, int)> texelAt;  ///< pixel (i, j) in the quad to its texel
+    };
+    const Case cases[] = {
+        {"a quarter left", {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, [](int i, int j) { return std::pair{j, kSize - 1 - i}; }},
+        {"a quarter right", {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, [](int i, int j) { return std::pair{kSize - 1 - j, i}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Vertex v[4];
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            v[k].position = {kX + 0.3f + corners[k][0] * kSize, kY + 0.4f + corners[k][1] * kSize};
+            v[k].tex_coord = c.uv[k];
+            v[k].color = {255, 255, 255, 255};
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        soft::Quad q;
+        ASSERT_TRUE(soft::prepareQuad(tex, BlendMode::Normal, v, 4, idx, 6, q));
+        ASSERT_FALSE(q.bilinear);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xff0000ffu);  // blue beneath
+        soft::drawQuad(s, SDL_Rect{0, 0, 80, 80}, q);
+        for (int j = 0; j < kSize; ++j)
+            for (int i = 0; i < kSize; ++i) {
+                const auto [u, tv] = c.texelAt(i, j);
+                const uint32_t t = texel(u, tv), got = rgb(Harness::pixel(s, kX + i, kY + j));
+                const uint32_t a = t >> 24;
+                ASSERT_TRUE(overBlue(got, t, a, 1)) << "at " << i << "," << j;
+            }
+        EXPECT_EQ(rgb(Harness::pixel(s, kX + kSize, kY)), 0x0000ffu);  // nothing past the quad
+        EXPECT_EQ(rgb(Harness::pixel(s, kX, kY + kSize)), 0x0000ffu);
+        SDL_FreeSurface(s);
+    }
+    SDL_FreeSurface(tex);
 }

@@ -4,9 +4,11 @@
 #include <functional>
 #include <set>
 
+#include <SDL2/SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "enemyFixture.h"
+#include "engine/render/texture.h"
 #include "game/catalogues/hatDB.h"
 #include "game/enemies/fleeZone.h"
 #include "game/enemies/spawner.h"
@@ -411,6 +413,37 @@ TEST_F(KindsTest, EachKindsDebrisDrawsFromItsThreeLimbsAndItsShareOfTheGuts) {
         std::set<Box> seen;
         for (const DebrisPiece& d : debris) seen.insert({d.displayObject->width(), d.displayObject->height()});
         EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_F(KindsTest, EachKindsShadowIsBakedAtTheSizeAndAlphaItIsShownAt) {
+    // A shadow whose image is not its shown size would be resampled every
+    // frame; one tinted at run time could not take the copying path either.
+    arena();
+    const std::function<ZombieBasePtr()> kinds[] = {
+        [] { return NormalZombie::create(200, 200); },
+        [] { return BumperZombie::create(200, 200); },
+        [] { return ScaredZombie::create(200, 200); },
+        [] { return TenderizerZombie::create(200, 200); },
+    };
+    for (const auto& make : kinds) {
+        ZombieBasePtr z = make();
+        SCOPED_TRACE(z->kind);
+        ASSERT_TRUE(z->shadow && z->shadow->hasTexture());
+        const eng::Texture& tex = *z->shadow->texture();
+        const double w = z->shadow->width(), h = z->shadow->height();
+        EXPECT_NEAR(w, z->displayObject->width() * 1.2, 0.5);
+        EXPECT_NEAR(h, z->displayObject->width() * 1.2 * 0.3, 0.5);
+        EXPECT_EQ(tex.width, static_cast<int>(w * tex.pixelScale));
+        EXPECT_EQ(tex.height, static_cast<int>(h * tex.pixelScale));
+        const eng::Color c = z->shadow->fillColor();
+        EXPECT_EQ(c.r + c.g + c.b + c.a, 4.0f) << "tinted at run time";
+        // The middle texel: black at about half alpha.
+        const auto* px = static_cast<const uint32_t*>(tex.surface->pixels);
+        const uint32_t mid = px[(tex.height / 2) * (tex.surface->pitch / 4) + tex.width / 2];
+        EXPECT_EQ(mid & 0xffffff, 0u);
+        EXPECT_NEAR(double(mid >> 24), 128, 6);
+        z->shadow->removeSelf();
     }
 }
 

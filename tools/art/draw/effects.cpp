@@ -419,15 +419,21 @@ void addEffectPainters(PainterTable& t) {
         cairo_curve_to(cr, 1, h - 2, w * 0.5, h - 1, w - 1, h / 2);
         shaded(cr, hex(0x8fd3ff), 1.0, 2);
     };
-    t["shadow"] = [](cairo_t* cr, double w, double h, const nlohmann::json&) {
-        // Black, soft-edged; the game scales and tints it.
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 1);
-        cairo_pattern_add_color_stop_rgba(g, 0.7, 0, 0, 0, 0.9);
+    t["shadow"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
+        // Black, soft-edged, filling its box as an ellipse. The square one
+        // is scaled and tinted by the game; the zombies' are baked at the
+        // size and alpha they are shown at, so they are drawn texel for pixel.
+        const double alpha = a.value("alpha", 1.0);
+        cairo_save(cr);
+        cairo_scale(cr, 1, h / w);
+        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, w / 2, 0, w / 2, w / 2, w / 2);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, alpha);
+        cairo_pattern_add_color_stop_rgba(g, 0.7, 0, 0, 0, 0.9 * alpha);
         cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
+        cairo_restore(cr);
     };
     t["hudDock"] = [](cairo_t* cr, double w, double h, const nlohmann::json&) {
         cairo_rectangle(cr, 0, 6, w, h - 6);
