@@ -360,6 +360,9 @@ void LevelScene::gameLoop() {
     for (size_t i = 0; i < count && i < zombies.size(); ++i) {
         ZombiePtr z = zombies[i];
         if (z && tick && brain) tick(*z, *brain);
+        // The last death won or a bite lost: no later zombie is counted and
+        // no hat hook runs on an ended level.
+        if (levelEnded) return;
     }
     // 6-7. Camera and the hat's per-frame power.
     updateCamera(level);
