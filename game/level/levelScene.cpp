@@ -164,8 +164,8 @@ void updateCamera(LevelState& level) {
     camera.y += kCameraEase * (level.cameraTarget.y - camera.y);
 
     if (brain) {
-        const double sinceHit = gameClock.time() - brain->lastElectricDamage;
-        const bool electric = sinceHit < kShakeWindowMs;
+        const bool electric =
+            brain->lastElectricDamage && gameClock.time() - *brain->lastElectricDamage < kShakeWindowMs;
         if (savedData.hatEquipped == kCoffeeCupHat || (electric && brain->hp < brain->hpMax)) {
             const double factor = electric ? 2 : 1;
             camera.x += eng::rt().random().range(-1, 1) * 0.5 * factor;
