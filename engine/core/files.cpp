@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/console.h"
@@ -107,12 +108,19 @@ bool Files::writeTextAtomic(const std::string& path, const std::string& text) co
     std::error_code ec;
     const fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own beside the target: two copies of the game saving at
+    // once would otherwise write into one temporary file and rename a mix of
+    // both. Each rename now puts a whole record in place, and the last wins.
+    std::string tmp = path + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         print("cannot write file \"" + path + "\": " + std::strerror(errno));
         return false;
     }
+    // mkostemp makes it private; the saved file keeps 0644 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
