@@ -85,6 +85,20 @@ TEST_F(SaveDataTest, PartialSaveIsFilledIn) {
     EXPECT_EQ(json::parse(readFile(docs(kSaveFileName)))["levelData"].size(), 1u);
 }
 
+TEST_F(SaveDataTest, MissingLevelEntriesTakeTheDefaultsSoLevelOneOneStaysOpen) {
+    for (const char* levelData : {"[]", "[[]]", "[null]", "[[null]]", "[[\"x\"]]", "[{}]"}) {
+        SCOPED_TRACE(levelData);
+        writeFile(docs(kSaveFileName), std::string(R"({"mulch": 3, "hatsOwned": [1, 19], "hatEquipped": 1, "levelData": )") +
+                                           levelData + "}");
+        loadSavedData();
+        EXPECT_EQ(savedData.mulch, 3);
+        EXPECT_TRUE(savedData.level(1, 1)->unlocked);
+        EXPECT_EQ(savedData.level(1, 1)->score, -1);
+        EXPECT_FALSE(savedData.level(1, 2)->unlocked);
+        EXPECT_FALSE(savedData.level(6, 12)->unlocked);
+    }
+}
+
 TEST_F(SaveDataTest, MissingHasRatedAppNeverPrompts) {
     writeFile(docs(kSaveFileName), R"({"mulch": 0, "levelData": [], "hatsOwned": [1, 19], "hatEquipped": 1})");
     loadSavedData();
