@@ -166,6 +166,27 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     EXPECT_EQ(zombies.size(), made);
 }
 
+TEST_F(SpawnerTest, ABlowLastsWhileTheBrainTouchesStepAfterStepAndARealReboundIsANewOne) {
+    // A fast brain flung at the spawner between it and a wall just above: in
+    // a narrow gap it touches it again in the very next step (one blow); in a
+    // wider one it is apart for a whole step before it comes back (two).
+    struct Case { double gap; int blows; };
+    for (const Case c : {Case{70, 1}, Case{130, 2}}) {
+        SCOPED_TRACE(c.gap);
+        LevelState& level = open(2, 2);
+        auto s = spawnerAt(0);
+        ASSERT_TRUE(s);
+        const double sx = s->displayObject->x();
+        const double top = s->displayObject->y() - s->displayObject->height() / 2;
+        createWall(level, sx - 200, top - c.gap - 20, 400, 20);
+        brain->displayObject->setPosition(sx, top - c.gap / 2);
+        flingBrain(0, 3629);
+        h.step(6);
+        EXPECT_EQ(s->hp, 3 - c.blows);
+        leave();
+    }
+}
+
 TEST_F(SpawnerTest, AZombieReleasedByASpawnerIsCountedAndTellsItAtDeath) {
     open(2, 2);
     auto s = spawnerAt(0);
