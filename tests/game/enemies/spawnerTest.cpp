@@ -104,6 +104,25 @@ TEST_F(SpawnerTest, AHordeIsWonWhenEveryReleasedZombieIsDeadEvenWithMoreToCome) 
     EXPECT_EQ(count("all zombies are dead, ending level"), 1);
 }
 
+TEST_F(SpawnerTest, AHordeRecordWithoutItsTotalIsPlayedAsANormalLevelAfterOneLine) {
+    LevelState& level = open(2, 12);
+    int lines = 0;
+    for (const std::string& l : eng::rt().console().lines())
+        if (l.find("hordeTotal") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.find("level2-12.json"), std::string::npos) << l;
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(h.logged("horde to defeat"));
+    EXPECT_EQ(find("notification"), nullptr);  // no horde notice
+    h.stepMillis(2100);
+    ASSERT_EQ(zombies.size(), 1u);
+    kill(zombies[0]);
+    EXPECT_EQ(level.ui->hordeCounter.label->text(), "0");
+    EXPECT_TRUE(levelEnded);
+    EXPECT_TRUE(level.levelScore.has_value());
+}
+
 TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     open(2, 2);
     auto s = spawnerAt(0);
