@@ -98,8 +98,9 @@ std::optional<nlohmann::json> Files::readJson(const std::string& path) const {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         // Not only syntax: a number too big for a double ("2e500") is an
-        // out_of_range error of its own.
-        print("damaged JSON file \"" + path + "\": " + e.what());
+        // out_of_range error of its own. The message ends with what the
+        // parser last read, which may be a whole damaged value.
+        print("damaged JSON file \"" + path + "\": " + loggedValue(e.what(), 4 * kLoggedValueBytes));
         return std::nullopt;
     }
 }

@@ -154,7 +154,7 @@ void Spawner::release() {
     auto kind = zombieKinds().find(kindName);
     if (kind == zombieKinds().end() || !kind->second.create) {
         // Nothing is made, so nothing is counted: the counts stay true.
-        eng::print("spawner: no zombie kind '" + kindName + "', nothing released");
+        eng::print("spawner: no zombie kind '" + eng::loggedValue(kindName) + "', nothing released");
         return;
     }
     ZombieRecord record;

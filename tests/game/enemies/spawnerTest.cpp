@@ -1,6 +1,9 @@
 // Spawners: releases up to their totals, the horde counter and the win, and
 // the breakable spawner's blows and two-step break.
+#include <fstream>
+
 #include "enemyFixture.h"
+#include "game/enemies/zombieNormal.h"
 #include "game/enemies/spawner.h"
 #include "game/enemies/zombieScared.h"
 
@@ -121,6 +124,43 @@ TEST_F(SpawnerTest, AHordeRecordWithoutItsTotalIsPlayedAsANormalLevelAfterOneLin
     EXPECT_EQ(level.ui->hordeCounter.label->text(), "0");
     EXPECT_TRUE(levelEnded);
     EXPECT_TRUE(level.levelScore.has_value());
+}
+
+TEST_F(SpawnerTest, AHugeValueFromADamagedFileIsQuotedInTheLogByAShortPrefix) {
+    const std::string huge(1 << 20, 'z');
+    const std::string base = R"("playerSpawn": {"x": 640, "y": 640}, "dimensions": {"x": 0, "y": 0, "w": 1280, "h": 1280})";
+    struct Case { std::string record; const char* line; };
+    const Case cases[] = {
+        {"{" + base + R"(, "zombies": [{"type": ")" + huge + R"(", "x": 100, "y": 100}]})", "level: no zombie kind 'zzz"},
+        {"{" + base + R"(, "levelName": ")" + huge + R"("})", "level: Loading level2-3, 'zzz"},
+        {"{" + base + R"(, "actors": [{"type": "spawner", "x": 900, "y": 900, "rate": 100, "max": 1, "sequence": [")" +
+             huge + R"("]}]})",
+         "spawner: no zombie kind 'zzz"},
+        {"{" + base + R"(, "levelName": ")" + huge, "damaged JSON file"},  // cut short inside the value
+    };
+    levelLayoutFolder() = h.documentsDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(h.documentsDir() + "/level2-3.json") << c.record;
+        eng::rt().console().clear();
+        open(2, 3);
+        h.stepMillis(300);
+        EXPECT_TRUE(h.logged(c.line));
+        for (const std::string& l : eng::rt().console().lines()) EXPECT_LT(l.size(), 400u) << l.substr(0, 100);
+        leave();
+    }
+    // An atlas description with a frame name of a megabyte (the art says so
+    // on standard output).
+    {
+        const ArtOverride art = editedArt("hugeNameArt", "zombies/normal.json",
+                                          [&](nlohmann::json& d) { d["frameIndex"][huge] = "one"; });
+        arena();
+        ::testing::internal::CaptureStdout();
+        add(NormalZombie::create(300, 300));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("is damaged (frame \"zzz"), std::string::npos);
+        EXPECT_LT(out.size(), 2000u);
+    }
 }
 
 TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
