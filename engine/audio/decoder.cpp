@@ -36,7 +36,8 @@ bool Decoder::open(const std::string& path) {
             // is "File does not exist or is not a regular file"), it is
             // damaged. Only its public reasons are worth adding.
             error_ = "damaged, no sound can be decoded from it";
-            if (code == SF_ERR_UNRECOGNISED_FORMAT || code == SF_ERR_MALFORMED_FILE || code == SF_ERR_UNSUPPORTED_ENCODING)
+            if (code == SF_ERR_UNRECOGNISED_FORMAT || code == SF_ERR_MALFORMED_FILE ||
+                code == SF_ERR_UNSUPPORTED_ENCODING)
                 error_ += std::string(" (") + sf_strerror(nullptr) + ")";
         }
         return false;

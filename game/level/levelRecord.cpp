@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/core/console.h"
 #include "game/core/globals.h"
 
 namespace game {
@@ -262,7 +261,7 @@ bool readKeys(const json& j, const std::vector<std::string_view>& keys, const st
         try {
             readers.at(key)(*v, out);
         } catch (const BadValue& e) {
-            problems.add(where + " (" + eng::loggedValue(out.type) + "): " + nested(std::string(key), e.what()) + "; entry skipped");
+            problems.add(where + " (" + out.type + "): " + nested(std::string(key), e.what()) + "; entry skipped");
             return false;
         }
     }
@@ -291,7 +290,7 @@ std::optional<ZombieRecord> zombie(const json& j, const std::string& where, cons
         z.x = required(j, "x", coordinate);
         z.y = required(j, "y", coordinate);
     } catch (const BadValue& e) {
-        problems.add(where + " (" + eng::loggedValue(z.type) + "): " + e.what() + "; entry skipped");
+        problems.add(where + " (" + z.type + "): " + e.what() + "; entry skipped");
         return std::nullopt;
     }
     if (!readKeys(j, kind->second, zombieKeyReaders(), z, where, problems)) return std::nullopt;

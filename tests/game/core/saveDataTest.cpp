@@ -88,8 +88,8 @@ TEST_F(SaveDataTest, PartialSaveIsFilledIn) {
 TEST_F(SaveDataTest, MissingLevelEntriesTakeTheDefaultsSoLevelOneOneStaysOpen) {
     for (const char* levelData : {"[]", "[[]]", "[null]", "[[null]]", "[[\"x\"]]", "[{}]"}) {
         SCOPED_TRACE(levelData);
-        writeFile(docs(kSaveFileName), std::string(R"({"mulch": 3, "hatsOwned": [1, 19], "hatEquipped": 1, "levelData": )") +
-                                           levelData + "}");
+        const std::string head = R"({"mulch": 3, "hatsOwned": [1, 19], "hatEquipped": 1, "levelData": )";
+        writeFile(docs(kSaveFileName), head + levelData + "}");
         loadSavedData();
         EXPECT_EQ(savedData.mulch, 3);
         EXPECT_TRUE(savedData.level(1, 1)->unlocked);

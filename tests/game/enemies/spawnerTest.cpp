@@ -128,10 +128,12 @@ TEST_F(SpawnerTest, AHordeRecordWithoutItsTotalIsPlayedAsANormalLevelAfterOneLin
 
 TEST_F(SpawnerTest, AHugeValueFromADamagedFileIsQuotedInTheLogByAShortPrefix) {
     const std::string huge(1 << 20, 'z');
-    const std::string base = R"("playerSpawn": {"x": 640, "y": 640}, "dimensions": {"x": 0, "y": 0, "w": 1280, "h": 1280})";
+    const std::string base =
+        R"("playerSpawn": {"x": 640, "y": 640}, "dimensions": {"x": 0, "y": 0, "w": 1280, "h": 1280})";
     struct Case { std::string record; const char* line; };
     const Case cases[] = {
-        {"{" + base + R"(, "zombies": [{"type": ")" + huge + R"(", "x": 100, "y": 100}]})", "level: no zombie kind 'zzz"},
+        {"{" + base + R"(, "zombies": [{"type": ")" + huge + R"(", "x": 100, "y": 100}]})",
+         "level: no zombie kind 'zzz"},
         {"{" + base + R"(, "levelName": ")" + huge + R"("})", "level: Loading level2-3, 'zzz"},
         {"{" + base + R"(, "actors": [{"type": "spawner", "x": 900, "y": 900, "rate": 100, "max": 1, "sequence": [")" +
              huge + R"("]}]})",
