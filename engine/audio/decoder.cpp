@@ -3,6 +3,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace eng::audio {
 
@@ -25,7 +27,19 @@ bool Decoder::open(const std::string& path) {
     SF_INFO info{};
     file_ = sf_open(path.c_str(), SFM_READ, &info);
     if (!file_) {
-        error_ = sf_strerror(nullptr);
+        const int code = sf_error(nullptr);
+        std::error_code ec;
+        if (code == SF_ERR_SYSTEM || !std::filesystem::is_regular_file(path, ec)) {
+            error_ = sf_strerror(nullptr);  // missing or unreadable: the system's own reason
+        } else {
+            // The file is there: whatever libsndfile says (a sound cut short
+            // is "File does not exist or is not a regular file"), it is
+            // damaged. Only its public reasons are worth adding.
+            error_ = "damaged, no sound can be decoded from it";
+            if (code == SF_ERR_UNRECOGNISED_FORMAT || code == SF_ERR_MALFORMED_FILE ||
+                code == SF_ERR_UNSUPPORTED_ENCODING)
+                error_ += std::string(" (") + sf_strerror(nullptr) + ")";
+        }
         return false;
     }
     if (info.channels < 1 || info.channels > kMaxFileChannels || info.samplerate <= 0) {

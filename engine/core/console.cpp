@@ -21,6 +21,13 @@ bool Console::contains(const std::string& fragment) const {
     return false;
 }
 
+std::string loggedValue(std::string_view value, std::size_t maxBytes) {
+    if (value.size() <= maxBytes) return std::string(value);
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+}
+
 void print(const std::string& line) {
     if (hasRuntime()) {
         rt().console().print(line);

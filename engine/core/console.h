@@ -1,7 +1,9 @@
 #pragma once
 // The console: the game's only log. Plain lines, no levels.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -32,5 +34,13 @@ private:
 
 /// Prints through the current runtime's console (or stdout when none exists).
 void print(const std::string& line);
+
+/// How much of a value read from a file a log line quotes.
+inline constexpr std::size_t kLoggedValueBytes = 60;
+/// A value read from a file (or a message that quotes one), fit for a log
+/// line: as it is when short, else its first `maxBytes` bytes (never half a
+/// UTF-8 character) followed by "..." and its length, so that a damaged file
+/// cannot make a line of megabytes.
+std::string loggedValue(std::string_view value, std::size_t maxBytes = kLoggedValueBytes);
 
 } // namespace eng

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/console.h"
@@ -97,8 +98,9 @@ std::optional<nlohmann::json> Files::readJson(const std::string& path) const {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         // Not only syntax: a number too big for a double ("2e500") is an
-        // out_of_range error of its own.
-        print("damaged JSON file \"" + path + "\": " + e.what());
+        // out_of_range error of its own. The message ends with what the
+        // parser last read, which may be a whole damaged value.
+        print("damaged JSON file \"" + path + "\": " + loggedValue(e.what(), 4 * kLoggedValueBytes));
         return std::nullopt;
     }
 }
@@ -107,12 +109,19 @@ bool Files::writeTextAtomic(const std::string& path, const std::string& text) co
     std::error_code ec;
     const fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own beside the target: two copies of the game saving at
+    // once would otherwise write into one temporary file and rename a mix of
+    // both. Each rename now puts a whole record in place, and the last wins.
+    std::string tmp = path + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
         print("cannot write file \"" + path + "\": " + std::strerror(errno));
         return false;
     }
+    // mkostemp makes it private; the saved file keeps 0644 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0644 & ~mask);
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

@@ -40,9 +40,11 @@ public:
                                         std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max()) const;
     /// Parsed JSON; logs one line naming the file on a missing or damaged file.
     std::optional<nlohmann::json> readJson(const std::string& path) const;
-    /// Writes through a temporary file, flushed and synced, then renamed over
-    /// the target, and syncs the folder, so neither a crash mid-write nor a
-    /// power cut after it leaves a half-written or an older file.
+    /// Writes through a temporary file of a unique name in the target's
+    /// folder, flushed and synced, then renamed over the target, and syncs the
+    /// folder, so neither a crash mid-write, nor a power cut after it, nor
+    /// another process writing the same file at once leaves a half-written,
+    /// mixed or older file.
     bool writeTextAtomic(const std::string& path, const std::string& text) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/console.h"
 #include "engine/display/imageSheet.h"
 
 namespace game::art {
@@ -38,9 +39,10 @@ std::optional<SheetInfo> SheetInfo::fromJson(const nlohmann::json& json, std::st
     SheetInfo info;
     std::vector<bool> taken(count + 1, false);
     for (auto it = index.begin(); it != index.end(); ++it) {
-        if (!it.value().is_number_integer()) return fail("frame \"" + it.key() + "\" has no number");
+        const std::string frame = "frame \"" + eng::loggedValue(it.key()) + "\"";
+        if (!it.value().is_number_integer()) return fail(frame + " has no number");
         if (!wholeIn(it.value(), 1, count))
-            return fail("frame \"" + it.key() + "\" has number " + it.value().dump() + " of " + std::to_string(count));
+            return fail(frame + " has number " + it.value().dump() + " of " + std::to_string(count));
         const int n = static_cast<int>(it.value().get<int64_t>());
         if (taken[n]) return fail("two names for frame " + std::to_string(n));
         taken[n] = true;

@@ -310,16 +310,21 @@ void loadSavedData() {
 
     if (savedData.sfxMuted) muteSfxChannels();
     if (savedData.musicMuted) muteMusicChannel();
-    fillerSaveData();
+    fillerSaveData(defaults);
 }
 
-void fillerSaveData() {
+void fillerSaveData(const SaveRecord& defaults) {
     if (savedData.pressWatermark) makePressWatermark();
     for (int id = 1; id <= SaveRecord::kBonuses; ++id) savedData.bonusSlot(id);
     auto& worlds = savedData.levelData;
     if (worlds.size() < SaveRecord::kWorlds) worlds.resize(SaveRecord::kWorlds);
-    for (auto& levels : worlds)
-        if (levels.size() < SaveRecord::kLevels) levels.resize(SaveRecord::kLevels);
+    for (size_t w = 0; w < worlds.size(); ++w) {
+        auto& levels = worlds[w];
+        for (size_t l = levels.size(); l < SaveRecord::kLevels; ++l) {
+            const LevelProgress* def = defaults.level(static_cast<int>(w + 1), static_cast<int>(l + 1));
+            levels.push_back(def ? *def : LevelProgress{});
+        }
+    }
 }
 
 bool saveUserData() {

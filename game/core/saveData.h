@@ -36,9 +36,6 @@ void loadSavedData();
 /// Writes the whole of savedData over the save file. False (logged) when
 /// the file could not be written; the previous file is then left as it was.
 bool saveUserData();
-/// Adds missing bonus counts and level entries (6 worlds of 12) and makes
-/// the press watermark when asked for. Does not save.
-void fillerSaveData();
 
 enum class Folder { Documents, Resources };
 /// Whole text of the named file, or nothing when it does not exist, cannot
@@ -55,6 +52,10 @@ nlohmann::json toJson(const SaveRecord& record);
 SaveRecord fromJson(const nlohmann::json& json, const SaveRecord& fallback);
 /// The new player's record when not even the defaults file can be read.
 SaveRecord builtInDefaults();
+/// Adds missing bonus counts and level entries (6 worlds of 12), each level
+/// entry as `defaults` has it (so a stored `[]` does not lock level 1-1), and
+/// makes the press watermark when asked for. Does not save.
+void fillerSaveData(const SaveRecord& defaults = builtInDefaults());
 /// The new player's record from the defaults file's text (nothing: the file
 /// could not be read), read over the built-in defaults; those alone, with a
 /// line, when the text is missing or is no JSON object.

@@ -34,8 +34,9 @@ void countDeath(ZombieBase& zombie, Brain& player) {
     eng::print("a zombie died");
     zombiesAlive -= 1;
     // After die() and before the level can end, so a piece the hook adds
-    // counts in the score.
-    if (player.layton && player.layton->power && player.layton->power->events.zombieDeath)
+    // counts in the score; never once it has ended (a Vampire would heal a
+    // brain that lost).
+    if (!levelEnded && player.layton && player.layton->power && player.layton->power->events.zombieDeath)
         player.layton->power->events.zombieDeath(zombie);
 
     LevelState* level = currentLevel();

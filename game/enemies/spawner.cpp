@@ -120,14 +120,16 @@ void Spawner::removeCollision() {
 }
 
 void Spawner::handleCollision(const eng::physics::CollisionEvent& e) {
-    if (!listening_ || e.phase != eng::physics::CollisionPhase::Began || !e.other) return;
-    if (e.other->name != "playerBrain" || !brain || !brain->hostile) return;
-    // The goo under a breakable spawner is the spawner's own box with a body
-    // of its own: every blow begins a contact with both in the same step,
-    // and it is still one blow.
+    if (!listening_ || !e.other || e.other->name != "playerBrain") return;
+    // A blow lasts while the brain touches the spawner step after step: the
+    // goo under a breakable spawner is the spawner's own box with a body of
+    // its own, so every blow begins a contact with both in the same step, and
+    // a fast brain may part and touch again in the next step. Only a contact
+    // that begins after a whole step without one is a new blow.
     const uint64_t step = eng::rt().frameCount();
-    if (lastBlowStep_ == step) return;
-    lastBlowStep_ = step;
+    const bool sameBlow = lastBrainContactStep_ && step <= *lastBrainContactStep_ + 1;
+    lastBrainContactStep_ = step;
+    if (e.phase != eng::physics::CollisionPhase::Began || sameBlow || !brain || !brain->hostile) return;
     takeDamage(1);
 }
 
@@ -152,7 +154,7 @@ void Spawner::release() {
     auto kind = zombieKinds().find(kindName);
     if (kind == zombieKinds().end() || !kind->second.create) {
         // Nothing is made, so nothing is counted: the counts stay true.
-        eng::print("spawner: no zombie kind '" + kindName + "', nothing released");
+        eng::print("spawner: no zombie kind '" + eng::loggedValue(kindName) + "', nothing released");
         return;
     }
     ZombieRecord record;

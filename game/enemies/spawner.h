@@ -105,9 +105,9 @@ private:
 
     eng::SheetPtr sheet_, gutsSheet_;
     bool listening_ = false;
-    /// The frame of the last blow counted, so that the second contact of the
-    /// same blow is not a blow of its own.
-    std::optional<uint64_t> lastBlowStep_;
+    /// The frame of the brain's last contact event with either body, so that
+    /// a contact that goes on from the step before is not a blow of its own.
+    std::optional<uint64_t> lastBrainContactStep_;
 };
 
 } // namespace game

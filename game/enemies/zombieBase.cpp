@@ -49,8 +49,11 @@ calc::Vec2 ZombieBase::position() const {
     return {oldX, oldY};
 }
 
-void ZombieBase::buildCommon(const eng::SheetPtr& sheet, std::vector<eng::SpriteSequence> sequences, double x,
-                             double y, const std::string& objectName, const char* shadowImage) {
+void ZombieBase::buildCommon(const eng::SheetPtr& sheet, const eng::SheetPtr& guts,
+                             std::vector<eng::SpriteSequence> sequences, double x, double y,
+                             const std::string& objectName, const char* shadowImage) {
+    kindSheet = sheet;
+    gutsSheet = guts;
     LevelState* level = playLevel();
     eng::GroupPtr world = level ? level->worldGroup : nullptr;
     eng::GroupPtr background = level ? level->backgroundGroup : nullptr;
@@ -250,8 +253,7 @@ void ZombieBase::gib() {
     for (int i = 0; i < debrisCount(); ++i) createDebris();
 }
 
-void ZombieBase::makeLimbOrGutsPiece(int roll, const eng::SheetPtr& kindSheet, const eng::SheetPtr& gutsSheet,
-                                     const std::array<const char*, 3>& limbs, double pushX, double pushY) {
+void ZombieBase::makeLimbOrGutsPiece(int roll, const std::array<const char*, 3>& limbs, double pushX, double pushY) {
     if (roll <= 3)
         makeDebrisPiece(kindSheet, frameOf(kindSheet, limbs[roll - 1]), 1, pushX, pushY);
     else

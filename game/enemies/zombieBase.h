@@ -219,12 +219,16 @@ public:
 protected:
     ZombieBase() = default;
 
-    /// The sprite (at x, y, named, Cold Snap tinted), the hidden splash, the
-    /// shadow (the kind's `shadowImage`, sized on the frame the sprite shows),
-    /// the collision listener and the base point. Call from the kind's create
-    /// once the instance is held by a shared_ptr.
-    void buildCommon(const eng::SheetPtr& sheet, std::vector<eng::SpriteSequence> sequences, double x, double y,
-                     const std::string& objectName, const char* shadowImage);
+    /// The kind's sheet and the guts sheet its debris draws from. Each zombie
+    /// holds its own, so they leave memory with the level that owns it.
+    eng::SheetPtr kindSheet, gutsSheet;
+
+    /// Keeps the two sheets; the sprite (at x, y, named, Cold Snap tinted),
+    /// the hidden splash, the shadow (the kind's `shadowImage`, sized on the
+    /// frame the sprite shows), the collision listener and the base point.
+    /// Call from the kind's create once the instance is held by a shared_ptr.
+    void buildCommon(const eng::SheetPtr& sheet, const eng::SheetPtr& guts, std::vector<eng::SpriteSequence> sequences,
+                     double x, double y, const std::string& objectName, const char* shadowImage);
     /// Puts images into the world group: at a depth above 0 each at that
     /// index (1-based, as the level records count), else on top, in the
     /// order given.
@@ -242,8 +246,7 @@ protected:
     /// One debris piece from a limb-or-guts `roll` (1 to kLimbOrGutsRoll):
     /// the limb frame `limbs[roll - 1]` of `kindSheet`, else guts frame
     /// roll - 3 of `gutsSheet`, pushed by the brain's velocity times (pushX, pushY).
-    void makeLimbOrGutsPiece(int roll, const eng::SheetPtr& kindSheet, const eng::SheetPtr& gutsSheet,
-                             const std::array<const char*, 3>& limbs, double pushX, double pushY);
+    void makeLimbOrGutsPiece(int roll, const std::array<const char*, 3>& limbs, double pushX, double pushY);
     /// The first contact of a wander ends it and shows the idle frame unless
     /// the zombie chases; a zombie that chases at once (autoAggro) walks on.
     void endWanderOnContact();

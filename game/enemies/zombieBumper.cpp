@@ -14,29 +14,22 @@ namespace game {
 
 using namespace bumperZombie;
 
-namespace {
-
-eng::SheetPtr kindSheet, gutsSheet;
-
-} // namespace
-
 std::shared_ptr<BumperZombie> BumperZombie::create(double x, double y, int depth, std::optional<double> speed,
                                                    std::optional<double> munchIntervalArg,
                                                    std::optional<double> munchDamageArg, bool chaseAtOnce) {
-    kindSheet = zombieSheet(kSheet);
-    gutsSheet = zombieSheet(kGutsSheet);
-    const int walk = frameOf(kindSheet, "fat_walk0001");
+    const eng::SheetPtr sheet = zombieSheet(kSheet);
+    const int walk = frameOf(sheet, "fat_walk0001");
     std::vector<eng::SpriteSequence> sequences = {
         sequence("bumper_walking", walk, 6, kWalkMs, 0),
-        sequence("bumper_munching", frameOf(kindSheet, "fat_chomp0001"), 3, kMunchMs, 1),
-        sequence("bumper_stunned", frameOf(kindSheet, "fat_dazed0001"), 10, kStunnedMs, 0),
+        sequence("bumper_munching", frameOf(sheet, "fat_chomp0001"), 3, kMunchMs, 1),
+        sequence("bumper_stunned", frameOf(sheet, "fat_dazed0001"), 10, kStunnedMs, 0),
         sequence("bumper_idle", walk, 1, 0, 1),
     };
 
     auto z = std::shared_ptr<BumperZombie>(new BumperZombie());
     z->kind = "bumper";
     z->name = "bumper zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "bumperZombie", kShadowImage);
+    z->buildCommon(sheet, zombieSheet(kGutsSheet), std::move(sequences), x, y, "bumperZombie", kShadowImage);
     z->shadowOffset = calc::Vec2{0, kShadowOffsetY};
     z->movementSpeed = speed.value_or(kDefaultSpeed);
     z->sightRadius = kSightRadius;
@@ -110,7 +103,7 @@ void BumperZombie::bumperImpact() {
 
 void BumperZombie::createDebris() {
     const int r = eng::rt().random().range(1, kLimbOrGutsRoll);
-    makeLimbOrGutsPiece(r, kindSheet, gutsSheet, kLimbs, kDebrisPushFactor, kDebrisPushFactor);
+    makeLimbOrGutsPiece(r, kLimbs, kDebrisPushFactor, kDebrisPushFactor);
 }
 
 void BumperZombie::handleCollision(const eng::physics::CollisionEvent& e) {

@@ -18,28 +18,24 @@ namespace {
 
 constexpr const char* kSoundFolder = "audio/zombies/normal/";
 
-// Rebuilt by every create; debris draws from them.
-eng::SheetPtr kindSheet, gutsSheet;
-
 } // namespace
 
 std::shared_ptr<NormalZombie> NormalZombie::create(double x, double y, int depth, std::optional<double> speed,
                                                    std::optional<double> munchIntervalArg,
                                                    std::optional<double> munchDamageArg, bool chaseAtOnce) {
-    kindSheet = zombieSheet(kSheet);
-    gutsSheet = zombieSheet(kGutsSheet);
-    const int walk = frameOf(kindSheet, "normal_walk0001");
+    const eng::SheetPtr sheet = zombieSheet(kSheet);
+    const int walk = frameOf(sheet, "normal_walk0001");
     std::vector<eng::SpriteSequence> sequences = {
         sequence("normal_walking", walk, 6, kWalkMs, 0),
-        sequence("normal_munching", frameOf(kindSheet, "normal_chomp0001"), 3, kMunchMs, 1),
-        sequence("normal_jumping", frameOf(kindSheet, "normal_jump"), 1, 0, 1),
+        sequence("normal_munching", frameOf(sheet, "normal_chomp0001"), 3, kMunchMs, 1),
+        sequence("normal_jumping", frameOf(sheet, "normal_jump"), 1, 0, 1),
         sequence("normal_idle", walk, 1, 0, 1),
     };
 
     auto z = std::shared_ptr<NormalZombie>(new NormalZombie());
     z->kind = "normal";
     z->name = "normal zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "normalZombie", kShadowImage);
+    z->buildCommon(sheet, zombieSheet(kGutsSheet), std::move(sequences), x, y, "normalZombie", kShadowImage);
 
     LevelState* level = playLevel();
     z->jumpSwish = eng::display::newImageRect(level ? level->worldGroup : nullptr, kSwishImage, kSwishWidth, kSwishHeight);

@@ -12,24 +12,17 @@ namespace game {
 
 using namespace scaredZombie;
 
-namespace {
-
-eng::SheetPtr kindSheet, gutsSheet;
-
-} // namespace
-
 std::shared_ptr<ScaredZombie> ScaredZombie::create(double x, double y, int depth, std::optional<double> speed) {
-    kindSheet = zombieSheet(kSheet);
-    gutsSheet = zombieSheet(kGutsSheet);
+    const eng::SheetPtr sheet = zombieSheet(kSheet);
     std::vector<eng::SpriteSequence> sequences = {
-        sequence("scared_walking", frameOf(kindSheet, "runner_run0001"), 6, kRunMs, 0),
-        sequence("scared_idle", frameOf(kindSheet, "runner_fear0001"), 2, kFearMs, 0),
+        sequence("scared_walking", frameOf(sheet, "runner_run0001"), 6, kRunMs, 0),
+        sequence("scared_idle", frameOf(sheet, "runner_fear0001"), 2, kFearMs, 0),
     };
 
     auto z = std::shared_ptr<ScaredZombie>(new ScaredZombie());
     z->kind = "scared";
     z->name = "scared zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "scaredZombie", kShadowImage);
+    z->buildCommon(sheet, zombieSheet(kGutsSheet), std::move(sequences), x, y, "scaredZombie", kShadowImage);
     z->movementSpeed = speed.value_or(kDefaultSpeed);
     z->sightRadius = kSightRadius;
     z->setCollisionNormal();
@@ -60,7 +53,7 @@ void ScaredZombie::setCollision(const eng::physics::CollisionFilter& filter) {
 
 void ScaredZombie::createDebris() {
     const int r = eng::rt().random().range(1, kLimbOrGutsRoll);
-    makeLimbOrGutsPiece(r, kindSheet, gutsSheet, kLimbs, kDebrisPushFactor, kDebrisPushFactor);
+    makeLimbOrGutsPiece(r, kLimbs, kDebrisPushFactor, kDebrisPushFactor);
 }
 
 void ScaredZombie::handleCollision(const eng::physics::CollisionEvent& e) {

@@ -13,29 +13,22 @@ namespace game {
 
 using namespace tenderizerZombie;
 
-namespace {
-
-eng::SheetPtr kindSheet, gutsSheet;
-
-} // namespace
-
 std::shared_ptr<TenderizerZombie> TenderizerZombie::create(double x, double y, int depth, std::optional<double> speed,
                                                            std::optional<double> punchDamageArg, bool chaseAtOnce) {
-    kindSheet = zombieSheet(kSheet);
-    gutsSheet = zombieSheet(kGutsSheet);
+    const eng::SheetPtr sheet = zombieSheet(kSheet);
     eng::SpriteSequence punchSeq = sequence("tenderizer_punch", 1, 1, kPunchMs, 1);
-    for (int k : kPunchSteps) punchSeq.frames.push_back(frameOf(kindSheet, "tenderizer_punch000" + std::to_string(k)));
+    for (int k : kPunchSteps) punchSeq.frames.push_back(frameOf(sheet, "tenderizer_punch000" + std::to_string(k)));
     std::vector<eng::SpriteSequence> sequences = {
-        sequence("tenderizer_walking", frameOf(kindSheet, "tenderizer_walk0001"), 6, kWalkMs, 0),
-        sequence("tenderizer_stunned", frameOf(kindSheet, "tenderizer_dazed0001"), 10, kStunnedMs, 0),
-        sequence("tenderizer_idle", frameOf(kindSheet, "tenderizer_walk0004"), 1, 0, 1),
+        sequence("tenderizer_walking", frameOf(sheet, "tenderizer_walk0001"), 6, kWalkMs, 0),
+        sequence("tenderizer_stunned", frameOf(sheet, "tenderizer_dazed0001"), 10, kStunnedMs, 0),
+        sequence("tenderizer_idle", frameOf(sheet, "tenderizer_walk0004"), 1, 0, 1),
         punchSeq,
     };
 
     auto z = std::shared_ptr<TenderizerZombie>(new TenderizerZombie());
     z->kind = "tenderizer";
     z->name = "tenderizer zombie";
-    z->buildCommon(kindSheet, std::move(sequences), x, y, "tenderizerZombie", kShadowImage);
+    z->buildCommon(sheet, zombieSheet(kGutsSheet), std::move(sequences), x, y, "tenderizerZombie", kShadowImage);
     // It starts idle; its shadow sits half the idle frame's height below.
     z->sprite()->setSequence("tenderizer_idle");
     z->shadowOffset = calc::Vec2{0, z->displayObject->height() / 2};
@@ -154,7 +147,7 @@ void TenderizerZombie::createDebris() {
     const int r = random.range(1, kLimbOrGutsRoll);
     const double fx = kDebrisPushFactor + kDebrisPushStep * random.range(-1, 1);
     const double fy = kDebrisPushFactor + kDebrisPushStep * random.range(-1, 1);
-    makeLimbOrGutsPiece(r, kindSheet, gutsSheet, kLimbs, fx, fy);
+    makeLimbOrGutsPiece(r, kLimbs, fx, fy);
 }
 
 void TenderizerZombie::handleCollision(const eng::physics::CollisionEvent& e) {

@@ -117,7 +117,9 @@ public:
     std::optional<double> previousAngle = 1;
     double lastHitBySaw = 0;
     double lastHitByElectroBarrier = 0;
-    double lastElectricDamage = 0;
+    /// Game time of the last electric hit; none yet at the start of a level,
+    /// whose clock also starts at 0 (the camera shakes only after a real hit).
+    std::optional<double> lastElectricDamage;
     std::optional<eng::Point> savedVelocity;  ///< kept by ice and toxic across rebuilds
     bool isOnIce = false;
     bool isOnToxicSpill = false;

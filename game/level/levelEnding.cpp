@@ -261,6 +261,7 @@ void showCreditsThanks(LevelState& level) {
     levelEnded = true;
     freezeLevel(level);
     unlockHat(kCreditsHat);
+    saveUserData();  // a game closed during the thanks keeps the hat
     eng::SceneOptions o;
     o.effect = eng::SceneEffect::Fade;
     o.time = 200;

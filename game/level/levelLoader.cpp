@@ -132,7 +132,7 @@ void createActor(LevelState& level, const ActorRecord& a) {
 void createZombie(LevelState& level, const ZombieRecord& z) {
     auto it = zombieKinds().find(z.type);
     if (it == zombieKinds().end() || !it->second.create) {
-        eng::print("level: no zombie kind '" + z.type + "', skipped");
+        eng::print("level: no zombie kind '" + eng::loggedValue(z.type) + "', skipped");
         return;
     }
     if (ZombiePtr zombie = it->second.create(z, 0)) {
@@ -207,7 +207,7 @@ void loadLevel(LevelState& level, int world, int levelNum) {
         level.swipeTutorial = TutorialHand::create(level, info.playerSpawn.x, info.playerSpawn.y);
 
     // 7-8. Log and camera start.
-    eng::print("level: Loading " + info.name + ", '" + info.levelName + "'");
+    eng::print("level: Loading " + info.name + ", '" + eng::loggedValue(info.levelName) + "'");
     if (!info.cameraStart) {
         info.cameraStart = CameraStart{halfW - info.playerSpawn.x, halfH - info.playerSpawn.y, 1.0, true};
     } else if (!info.cameraStart->fixed) {

@@ -344,8 +344,13 @@ LevelRecord level(const json& j, const Problems& problems) {
     r.playerSpawn = required(j, "playerSpawn", [](const json& v) { return point(v, coordinate); });
     r.levelName = optionalField(j, "levelName", text, "ignored", problems).value_or("");
     r.levelMode = optionalField(j, "levelMode", text, "playing it as normal", problems).value_or("normal");
-    r.hordeTotal = optionalField(j, "hordeTotal", [](const json& v) { return whole(v, 0, kMaxHordeTotal); }, "using 0",
-                                 problems);
+    r.hordeTotal = optionalField(j, "hordeTotal", [](const json& v) { return whole(v, 0, kMaxHordeTotal); },
+                                 r.isHorde() ? "playing it as normal" : "using 0", problems);
+    // A horde is won by its total: without one it could never end.
+    if (r.isHorde() && !r.hordeTotal) {
+        if (!find(j, "hordeTotal")) problems.add("a horde without hordeTotal; playing it as normal");
+        r.levelMode = "normal";
+    }
     if (const json* hats = find(j, "unlockHats")) {
         if (hats->is_array()) r.unlockHats = hatIds(*hats, problems);
         else problems.add("unlockHats is not a list; no hat");

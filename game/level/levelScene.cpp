@@ -164,8 +164,8 @@ void updateCamera(LevelState& level) {
     camera.y += kCameraEase * (level.cameraTarget.y - camera.y);
 
     if (brain) {
-        const double sinceHit = gameClock.time() - brain->lastElectricDamage;
-        const bool electric = sinceHit < kShakeWindowMs;
+        const bool electric =
+            brain->lastElectricDamage && gameClock.time() - *brain->lastElectricDamage < kShakeWindowMs;
         if (savedData.hatEquipped == kCoffeeCupHat || (electric && brain->hp < brain->hpMax)) {
             const double factor = electric ? 2 : 1;
             camera.x += eng::rt().random().range(-1, 1) * 0.5 * factor;
@@ -360,6 +360,9 @@ void LevelScene::gameLoop() {
     for (size_t i = 0; i < count && i < zombies.size(); ++i) {
         ZombiePtr z = zombies[i];
         if (z && tick && brain) tick(*z, *brain);
+        // The last death won or a bite lost: no later zombie is counted and
+        // no hat hook runs on an ended level.
+        if (levelEnded) return;
     }
     // 6-7. Camera and the hat's per-frame power.
     updateCamera(level);

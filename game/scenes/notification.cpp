@@ -13,6 +13,7 @@
 #include "game/core/calc.h"
 #include "game/core/globals.h"
 #include "game/core/progression.h"
+#include "game/core/saveData.h"
 #include "game/core/settings.h"
 #include "game/level/levelScene.h"
 
@@ -319,6 +320,7 @@ void Notification::confirmNotification() {
     hide();
     if (isRating_) {
         savedData.hasRatedApp = true;
+        saveUserData();  // or the next launch asks again
         eng::print(eng::device::showRatePopup(rateAppOptions) ? "showed app rate prompt" : "did not show app rate prompt");
     }
 }

@@ -23,4 +23,10 @@ inline void resetGameGlobals() {
     gameClock.init();
 }
 
+/// The record the save file holds now, as the next launch would read it.
+inline SaveRecord savedOnDisk() {
+    const std::optional<std::string> text = jsonFile(kSaveFileName);
+    return text ? fromJson(nlohmann::json::parse(*text), builtInDefaults()) : SaveRecord{};
+}
+
 } // namespace game::testing

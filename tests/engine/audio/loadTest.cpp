@@ -54,9 +54,18 @@ TEST_F(AudioTest, MissingOrGarbageFileGivesNothingAndOneLogLine) {
         for (int i = 0; i < 4096; ++i) garbage.put(static_cast<char>((i * 7919) & 0xff));
     }
     std::ofstream(dir / "empty.wav").close();
+    // A real sound cut short, as a download or a copy that broke off leaves it.
+    for (const char* name : {"cut.mp3", "cut.wav"}) {
+        const std::string whole = writeTone(dir / (std::string("whole-") + name), 750,
+                                            name[4] == 'm' ? SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III
+                                                           : SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        std::filesystem::copy_file(whole, dir / name);
+        std::filesystem::resize_file(dir / name, 20);
+    }
 
-    const std::string files[] = {(dir / "nothing_here.wav").string(), (dir / "garbage.mp3").string(),
-                                 (dir / "empty.wav").string()};
+    const std::string missing = (dir / "nothing_here.wav").string();
+    const std::string files[] = {missing, (dir / "garbage.mp3").string(), (dir / "empty.wav").string(),
+                                 (dir / "cut.mp3").string(), (dir / "cut.wav").string()};
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         SoundPtr s;
@@ -64,6 +73,9 @@ TEST_F(AudioTest, MissingOrGarbageFileGivesNothingAndOneLogLine) {
         EXPECT_FALSE(s);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(f), std::string::npos);
+        // A file that is there is damaged, not missing.
+        EXPECT_EQ(lines[0].find("damaged") != std::string::npos, f != missing) << lines[0];
+        EXPECT_EQ(lines[0].find("does not exist"), std::string::npos) << lines[0];
 
         StreamPtr st;
         lines = linesDuring([&] { st = mix->loadStream(f); });

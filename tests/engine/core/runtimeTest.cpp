@@ -101,7 +101,8 @@ TEST(Runtime, FilesWriteAtomicallyAndReportDamage) {
     auto j = f.readJson(path);
     ASSERT_TRUE(j);
     EXPECT_EQ((*j)["mulch"], 5);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(e.path(), path);  // the temporary file is gone
 
     for (const char* damaged : {"{\"mulch\": ", "{\"rate\": 2e500}"}) {
         std::ofstream(f.documentsPath("bad.json")) << damaged;

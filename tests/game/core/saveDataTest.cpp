@@ -2,6 +2,9 @@
 // field-by-field validation, atomic writes, stored mutes at launch, and the
 // defaults file itself.
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "game/core/progression.h"
@@ -80,6 +83,20 @@ TEST_F(SaveDataTest, PartialSaveIsFilledIn) {
     EXPECT_EQ(savedData.lastRatePrompt, 5);  // a returning player keeps the stamp
     // Filling in is no save point.
     EXPECT_EQ(json::parse(readFile(docs(kSaveFileName)))["levelData"].size(), 1u);
+}
+
+TEST_F(SaveDataTest, MissingLevelEntriesTakeTheDefaultsSoLevelOneOneStaysOpen) {
+    for (const char* levelData : {"[]", "[[]]", "[null]", "[[null]]", "[[\"x\"]]", "[{}]"}) {
+        SCOPED_TRACE(levelData);
+        const std::string head = R"({"mulch": 3, "hatsOwned": [1, 19], "hatEquipped": 1, "levelData": )";
+        writeFile(docs(kSaveFileName), head + levelData + "}");
+        loadSavedData();
+        EXPECT_EQ(savedData.mulch, 3);
+        EXPECT_TRUE(savedData.level(1, 1)->unlocked);
+        EXPECT_EQ(savedData.level(1, 1)->score, -1);
+        EXPECT_FALSE(savedData.level(1, 2)->unlocked);
+        EXPECT_FALSE(savedData.level(6, 12)->unlocked);
+    }
 }
 
 TEST_F(SaveDataTest, MissingHasRatedAppNeverPrompts) {
@@ -231,13 +248,23 @@ TEST_F(SaveDataTest, FailedWriteKeepsTheOldSaveAndReportsIt) {
     savedData.mulch = 100;
     ASSERT_TRUE(saveUserData());
     const std::string before = readFile(docs(kSaveFileName));
-    // Where the temporary file would go stands a folder: the write cannot happen.
-    fs::create_directories(docs(std::string(kSaveFileName) + ".tmp"));
+    // No file may grow (as on a full disk): the write cannot happen.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     savedData.mulch = 999;
     h.clearLines();
-    EXPECT_FALSE(saveUserData());
+    const bool saved = saveUserData();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(docs(kSaveFileName)), before);
     EXPECT_FALSE(linesWith("saveUserData: could not save").empty());
+    for (const auto& e : fs::directory_iterator(fs::path(docs(kSaveFileName)).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(SaveDataTest, LeftoverTemporaryFileFromACrashIsIgnored) {

@@ -1,6 +1,8 @@
 // The AI step: sight, chasing, lunges, latching and bites across a pause,
 // Cold Snap, the counting of deaths and leaving the level.
 #include "enemyFixture.h"
+#include "game/catalogues/hatDB.h"
+#include "game/catalogues/hatPowers.h"
 #include "game/core/hatRecord.h"
 #include "game/enemies/zombieBumper.h"
 #include "game/enemies/zombieNormal.h"
@@ -243,6 +245,42 @@ TEST_F(AiTest, DeathsAreCountedOnceInListOrderWithTheHookBeforeTheEnd) {
     // The hook's piece lies where the zombie died.
     const DebrisPiece& extra = debris.back();
     EXPECT_NEAR(extra.displayObject->x(), second->oldX, 1e-4);
+}
+
+TEST_F(AiTest, TheVampireHatNeitherDrainsNorHealsOnceTheLevelHasEnded) {
+    if (hatDB.size() == 0) hatDB.initialize();
+    savedData.hatEquipped = hatIds::vampire;
+    {
+        SCOPED_TRACE("won");
+        arena();
+        auto last = add(NormalZombie::create(600, 600));
+        h.step();
+        const double hp = brain->hp;
+        last->takeDamage();
+        h.step();
+        ASSERT_TRUE(levelEnded);
+        EXPECT_DOUBLE_EQ(brain->hp, hp + hatPowers::kVampireHeal);  // healed, and no drain in the winning frame
+        leave();
+    }
+    {
+        SCOPED_TRACE("lost to a bite");
+        arena();
+        const eng::Point b = brainAt();
+        auto biter = add(NormalZombie::create(b.x + 37, b.y, 0, std::nullopt, std::nullopt, std::nullopt, true));
+        auto later = add(NormalZombie::create(600, 600));
+        h.step(2);
+        ASSERT_TRUE(biter->latchedOn);
+        brain->hp = biter->munchDamage;
+        biter->lastMunchTime = -biter->munchInterval;  // bites on its next tick
+        later->takeDamage();
+        eng::rt().console().clear();
+        h.step();
+        ASSERT_TRUE(levelEnded);
+        EXPECT_DOUBLE_EQ(brain->hp, 0);
+        EXPECT_EQ(count("a zombie died"), 0);
+        EXPECT_FALSE(h.logged("Vampire hat restoring health"));
+        EXPECT_EQ(zombiesAlive, 2);
+    }
 }
 
 TEST_F(AiTest, AZombieOutsideTheLevelDiesAndCountsAsAKill) {

@@ -447,6 +447,24 @@ TEST_F(KindsTest, EachKindsShadowIsBakedAtTheSizeAndAlphaItIsShownAt) {
     }
 }
 
+TEST_F(KindsTest, EveryKindsSheetsLeaveMemoryWithTheLevel) {
+    arena();
+    std::vector<ZombieBasePtr> made = {NormalZombie::create(200, 200), BumperZombie::create(200, 400),
+                                       ScaredZombie::create(400, 200), TenderizerZombie::create(400, 400)};
+    std::vector<std::weak_ptr<eng::Texture>> textures;
+    for (const ZombieBasePtr& z : made) {
+        textures.push_back(z->sprite()->texture());
+        add(z)->takeDamage();
+    }
+    h.step();
+    ASSERT_FALSE(debris.empty());
+    for (const DebrisPiece& d : debris)
+        textures.push_back(std::static_pointer_cast<eng::Image>(d.displayObject)->texture());
+    made.clear();
+    leave();
+    for (const auto& t : textures) EXPECT_TRUE(t.expired());
+}
+
 TEST_F(KindsTest, SoundsLoadOnceAndUnloadWithTheirExactFiles) {
     arena();
     NormalZombie::loadSounds();

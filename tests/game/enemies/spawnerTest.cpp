@@ -1,6 +1,9 @@
 // Spawners: releases up to their totals, the horde counter and the win, and
 // the breakable spawner's blows and two-step break.
+#include <fstream>
+
 #include "enemyFixture.h"
+#include "game/enemies/zombieNormal.h"
 #include "game/enemies/spawner.h"
 #include "game/enemies/zombieScared.h"
 
@@ -104,6 +107,64 @@ TEST_F(SpawnerTest, AHordeIsWonWhenEveryReleasedZombieIsDeadEvenWithMoreToCome) 
     EXPECT_EQ(count("all zombies are dead, ending level"), 1);
 }
 
+TEST_F(SpawnerTest, AHordeRecordWithoutItsTotalIsPlayedAsANormalLevelAfterOneLine) {
+    LevelState& level = open(2, 12);
+    int lines = 0;
+    for (const std::string& l : eng::rt().console().lines())
+        if (l.find("hordeTotal") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.find("level2-12.json"), std::string::npos) << l;
+        }
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(h.logged("horde to defeat"));
+    EXPECT_EQ(find("notification"), nullptr);  // no horde notice
+    h.stepMillis(2100);
+    ASSERT_EQ(zombies.size(), 1u);
+    kill(zombies[0]);
+    EXPECT_EQ(level.ui->hordeCounter.label->text(), "0");
+    EXPECT_TRUE(levelEnded);
+    EXPECT_TRUE(level.levelScore.has_value());
+}
+
+TEST_F(SpawnerTest, AHugeValueFromADamagedFileIsQuotedInTheLogByAShortPrefix) {
+    const std::string huge(1 << 20, 'z');
+    const std::string base =
+        R"("playerSpawn": {"x": 640, "y": 640}, "dimensions": {"x": 0, "y": 0, "w": 1280, "h": 1280})";
+    struct Case { std::string record; const char* line; };
+    const Case cases[] = {
+        {"{" + base + R"(, "zombies": [{"type": ")" + huge + R"(", "x": 100, "y": 100}]})",
+         "level: no zombie kind 'zzz"},
+        {"{" + base + R"(, "levelName": ")" + huge + R"("})", "level: Loading level2-3, 'zzz"},
+        {"{" + base + R"(, "actors": [{"type": "spawner", "x": 900, "y": 900, "rate": 100, "max": 1, "sequence": [")" +
+             huge + R"("]}]})",
+         "spawner: no zombie kind 'zzz"},
+        {"{" + base + R"(, "levelName": ")" + huge, "damaged JSON file"},  // cut short inside the value
+    };
+    levelLayoutFolder() = h.documentsDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(h.documentsDir() + "/level2-3.json") << c.record;
+        eng::rt().console().clear();
+        open(2, 3);
+        h.stepMillis(300);
+        EXPECT_TRUE(h.logged(c.line));
+        for (const std::string& l : eng::rt().console().lines()) EXPECT_LT(l.size(), 400u) << l.substr(0, 100);
+        leave();
+    }
+    // An atlas description with a frame name of a megabyte (the art says so
+    // on standard output).
+    {
+        const ArtOverride art = editedArt("hugeNameArt", "zombies/normal.json",
+                                          [&](nlohmann::json& d) { d["frameIndex"][huge] = "one"; });
+        arena();
+        ::testing::internal::CaptureStdout();
+        add(NormalZombie::create(300, 300));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("is damaged (frame \"zzz"), std::string::npos);
+        EXPECT_LT(out.size(), 2000u);
+    }
+}
+
 TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     open(2, 2);
     auto s = spawnerAt(0);
@@ -164,6 +225,27 @@ TEST_F(SpawnerTest, ABreakableSpawnerTakesThreeBlowsThenBreaksInTwoSteps) {
     const size_t made = zombies.size();
     h.stepMillis(4000);
     EXPECT_EQ(zombies.size(), made);
+}
+
+TEST_F(SpawnerTest, ABlowLastsWhileTheBrainTouchesStepAfterStepAndARealReboundIsANewOne) {
+    // A fast brain flung at the spawner between it and a wall just above: in
+    // a narrow gap it touches it again in the very next step (one blow); in a
+    // wider one it is apart for a whole step before it comes back (two).
+    struct Case { double gap; int blows; };
+    for (const Case c : {Case{70, 1}, Case{130, 2}}) {
+        SCOPED_TRACE(c.gap);
+        LevelState& level = open(2, 2);
+        auto s = spawnerAt(0);
+        ASSERT_TRUE(s);
+        const double sx = s->displayObject->x();
+        const double top = s->displayObject->y() - s->displayObject->height() / 2;
+        createWall(level, sx - 200, top - c.gap - 20, 400, 20);
+        brain->displayObject->setPosition(sx, top - c.gap / 2);
+        flingBrain(0, 3629);
+        h.step(6);
+        EXPECT_EQ(s->hp, 3 - c.blows);
+        leave();
+    }
 }
 
 TEST_F(SpawnerTest, AZombieReleasedByASpawnerIsCountedAndTellsItAtDeath) {

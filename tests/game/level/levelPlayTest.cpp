@@ -126,6 +126,28 @@ TEST_F(LevelPlayTest, SpentBonusesAreLoggedByTheirCatalogueNames) {
     EXPECT_TRUE(h.logged("removed one Vitamin from bonuses owned"));
 }
 
+TEST_F(LevelPlayTest, AHurtBrainShakesTheCameraOnlyWithin300MsOfARealElectricHit) {
+    LevelState& level = open(1, 2);
+    brain->hp = 200;
+    // Twenty camera steps with the camera already on its target: any change is shake.
+    auto shakes = [&] {
+        bool moved = false;
+        for (int i = 0; i < 20; ++i) {
+            brain->displayObject->setPosition(halfW - 100, halfH - 100);
+            camera = {100, 100, 1};
+            updateCamera(level);
+            moved = moved || camera.x != 100 || camera.y != 100;
+        }
+        return moved;
+    };
+    ASSERT_LT(gameClock.time(), 300);
+    EXPECT_FALSE(shakes());  // no hit yet, though the clock is near 0
+    brain->takeDamage(10, std::nullopt, "electric");
+    EXPECT_TRUE(shakes());
+    h.stepMillis(400);
+    EXPECT_FALSE(shakes());
+}
+
 TEST_F(LevelPlayTest, SawAndElectricSpacingOnTheGameClockAcrossAPause) {
     LevelState& level = open(1, 2);
     auto saw = eng::display::newRect(level.worldGroup, 0, 0, 5, 5);
@@ -164,7 +186,7 @@ TEST_F(LevelPlayTest, SawAndElectricSpacingOnTheGameClockAcrossAPause) {
     hit(barrier);
     hit(coil);
     EXPECT_DOUBLE_EQ(brain->hp, 250);
-    EXPECT_DOUBLE_EQ(brain->lastElectricDamage, gameClock.time());
+    EXPECT_EQ(brain->lastElectricDamage, gameClock.time());
     // The coil stands still: riders are knocked off, immune for 200 ms.
     auto* z = static_cast<FakeZombie*>(zombies[0].get());
     z->latchedOn = true;

@@ -11,6 +11,7 @@
 #include "game/scenes/creditsLabel.h"
 #include "game/scenes/creditsThanks.h"
 #include "game/scenes/creditsZombie.h"
+#include "tests/game/freshGlobals.h"
 #include "tests/game/scenes/overlaysFixture.h"
 
 namespace game::testing {
@@ -157,6 +158,8 @@ TEST_F(CreditsTest, TheLastFigureEndsTheLevelAndTheThanksLeadToTheCarousel) {
     EXPECT_TRUE(levelEnded);
     EXPECT_TRUE(isHatOwned(hatIds::microwave));
     EXPECT_EQ(recentlyUnlocked.hats, std::vector<int>{hatIds::microwave});
+    const std::vector<int> kept = savedOnDisk().hatsOwned;  // closing the game now keeps it
+    EXPECT_NE(std::find(kept.begin(), kept.end(), hatIds::microwave), kept.end());
 
     // Touches in the first second do nothing.
     h.stepMillis(300);

@@ -6,6 +6,7 @@
 #include "game/core/gameClock.h"
 #include "game/level/pausing.h"
 #include "game/scenes/notification.h"
+#include "tests/game/freshGlobals.h"
 #include "tests/game/scenes/overlaysFixture.h"
 
 namespace game::testing {
@@ -137,6 +138,7 @@ TEST_F(NotificationTest, RateQuestionYesSetsTheFlagEvenWhenNoPopupShowsAndNoLeav
     EXPECT_NEAR(n.noButton->x() - halfW, halfW - n.yesButton->x(), 1e-9);
     tapOn(n.yesButton);
     EXPECT_EQ(savedData.hasRatedApp, std::optional<bool>(true));
+    EXPECT_EQ(savedOnDisk().hasRatedApp, std::optional<bool>(true));  // not asked again next launch
     EXPECT_TRUE(h.logged("did not show app rate prompt"));  // headless: the platform declines
     EXPECT_EQ(startsOn(audioChannels.ui, "pause_pop"), 1);
     tapOn(n.noButton);  // answered once: the other button is deaf now
