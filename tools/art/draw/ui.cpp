@@ -255,10 +255,18 @@ void addUiPainters(PainterTable& t) {
         std::string style = argStr(a, "style");
         const std::string mark = argStr(a, "mark");
         button(cr, w, h, mark.empty() ? argStr(a, "text") : "", styleColor(style), style == "back");
-        // A tick or a cross in place of words: the notification's one button
-        // serves both as Yes and as the only button of a notice (an OK).
+        // A tick, a cross or an arrow in place of words: the notification's
+        // one button serves both as Yes and as the only button of a notice
+        // (an OK), and the grinder's Next is also the lost level's retry, so
+        // it says "go on" without saying which.
         const double cx = w / 2, cy = h / 2 - 1.5, r = h * 0.24;
-        if (mark == "tick") {
+        if (mark == "arrow") {
+            cairo_move_to(cr, cx - r * 2.2, cy);
+            cairo_line_to(cr, cx + r * 2.0, cy);
+            cairo_move_to(cr, cx + r * 0.9, cy - r * 1.05);
+            cairo_line_to(cr, cx + r * 2.0, cy);
+            cairo_line_to(cr, cx + r * 0.9, cy + r * 1.05);
+        } else if (mark == "tick") {
             cairo_move_to(cr, cx - r * 1.1, cy);
             cairo_line_to(cr, cx - r * 0.3, cy + r * 0.8);
             cairo_line_to(cr, cx + r * 1.2, cy - r * 0.9);
