@@ -730,18 +730,14 @@ void addUiPainters(PainterTable& t) {
         flat(cr, hex(0x8be04e), 1.0);
     };
     t["labCell"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
-        bool open = argBool(a, "open");
-        cairo_rectangle(cr, 0, 0, w, h);
-        setColor(cr, hex(0x2f3a40));
-        cairo_fill(cr);
-        roundedRect(cr, 2, 2, w - 4, h - 4, 8);
+        // The body lies "inset" points in from either end of the box, where
+        // the Lab's rows place their parts; no slot behind the thumbnail (each
+        // item's own offset places it) and no divider in the open cell, whose
+        // description starts above the foot of the closed one.
+        const bool open = argBool(a, "open");
+        const double inset = argInt(a, "inset", 2);
+        roundedRect(cr, inset, 3, w - 2 * inset, h - 6, 8);
         shaded(cr, open ? hex(0x4a5a66) : hex(0x3e4c56), 1.4, 6);
-        // No slot behind the thumbnail: each item's own offset places it.
-        if (open) {
-            cairo_move_to(cr, 50, 46);
-            cairo_line_to(cr, w - 10, 46);
-            stroke(cr, 1, hex(0xffffff), 0.3);
-        }
     };
     t["mulchCoin"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
         bool stack = argBool(a, "stack");
