@@ -235,7 +235,9 @@ void worldPanel(cairo_t* cr, double w, double h, const std::string& world) {
         starPath(cr, w / 2, gy + 18, 16, 7, 0);
         flat(cr, kGold, 1.4);
     } else {
-        drawText(cr, "Coming\nSoon", w / 2, h / 2, w * 0.7, 60);
+        // One line at the top: the carousel's lock stands over the middle and,
+        // as the focused panel grows from its foot, over its lower half.
+        drawText(cr, "Coming Soon", w / 2, top + ph * 0.18, w * 0.8, 28);
     }
     cairo_restore(cr);
     cairo_append_path(cr, p);
