@@ -132,6 +132,14 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
         s.stepMillis(600);
         shoot(s, sh, out, "Lab, bonuses, a row open");
     });
+    group(sh, "level, a finger on the brain", res, [&](Session& s) {
+        if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
+        s.stepMillis(500);
+        const eng::DisplayObject& b = *game::brain->displayObject;
+        s.touch(eng::TouchPhase::Began, b.x() + game::camera.x, b.y() + game::camera.y);
+        s.stepMillis(100);  // held: the touch splat shows whole under the brain
+        shoot(s, sh, out, "level, a finger on the brain");
+    });
     group(sh, "level won", res, [&](Session& s) {
         if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
         s.stepMillis(500);
