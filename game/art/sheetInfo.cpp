@@ -1,7 +1,6 @@
 #include "game/art/sheetInfo.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "engine/display/imageSheet.h"
@@ -126,7 +125,7 @@ std::optional<SheetInfo> SheetInfo::fromJson(const json& description, std::strin
         refuse("frame " + std::to_string(n) + (its.empty() ? "" : " " + quoted(its.front())) + " refused: " + fault);
         kept.push_back(blankFrame(f));
     }
-    json keptIndex = nlohmann::json::object();
+    json keptIndex = json::object();
     for (const auto& [name, n] : info.index_) keptIndex[name] = n;
     json keptSheet = sheet;
     keptSheet["frames"] = std::move(kept);
