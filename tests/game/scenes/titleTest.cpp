@@ -6,6 +6,7 @@
 #include "game/scenes/mainMenu.h"
 
 #include "engine/core/files.h"
+#include "game/art/sheetLibrary.h"
 #include "tests/testFiles.h"
 
 #include <cstdlib>
@@ -41,6 +42,9 @@ public:
     ~CutResource() {
         if (before_) setenv("CRANIDOO_ASSETS", before_->c_str(), 1);
         else unsetenv("CRANIDOO_ASSETS");
+        // The shared descriptions may have been read from here: the next
+        // test of this program reads them where its harness will look.
+        art::SheetLibrary::setSharedResourceDir(before_ ? *before_ : eng::findAssetsAboveExecutable());
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
