@@ -128,10 +128,6 @@ void Runtime::run() {
     Uint64 next = SDL_GetPerformanceCounter();
     while (!quitting_) {
         step();
-        if (unpaced_) {
-            next = SDL_GetPerformanceCounter();
-            continue;
-        }
         next += frameTicks;
         const Uint64 now = SDL_GetPerformanceCounter();
         if (now < next) {

@@ -65,12 +65,6 @@ public:
     void run();
     void quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
-    /// While set, run() starts each frame as soon as the last one is done
-    /// instead of waiting for its time: for a loading screen, whose frames
-    /// carry work (one group of files each) and no motion. Virtual time
-    /// still moves 1/30 s a frame, so timers and tweens see no difference.
-    void setUnpaced(bool on) { unpaced_ = on; }
-    bool unpaced() const { return unpaced_; }
 
     /// Per-frame listener, called in registration order; returns an id.
     int addFrameListener(std::function<void()> fn);
@@ -143,7 +137,6 @@ private:
     RuntimeConfig config_;
     Runtime* previous_ = nullptr;
     bool quitting_ = false;
-    bool unpaced_ = false;
     std::string windowError_;
     uint64_t frameCount_ = 0;
     int nextId_ = 1;

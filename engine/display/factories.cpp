@@ -50,6 +50,8 @@ ImagePtr newImage(const GroupPtr& parent, const std::string& path) {
     if (auto tex = hasRuntime() ? rt().textures().load(file, scale) : nullptr) {
         img->setSource(tex, 0, 0, tex->width, tex->height);
         img->setSize(tex->width / scale, tex->height / scale);
+    } else {
+        img->setPictureMissing(hasRuntime());
     }
     return place(parent, img);
 }

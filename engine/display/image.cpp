@@ -1,5 +1,7 @@
 #include "engine/display/image.h"
 
+#include <algorithm>
+
 #include "engine/display/imageSheet.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -26,12 +28,41 @@ bool Image::setSheetFrame(const ImageSheet& sheet, int number) {
     const Rect inner{sw > 0 ? f->sourceX / sw : 0, sh > 0 ? f->sourceY / sh : 0,
                      sw > 0 ? (f->sourceX + f->width) / sw : 1, sh > 0 ? (f->sourceY + f->height) / sh : 1};
     setSource(sheet.texture(), f->x * ts, f->y * ts, f->width * ts, f->height * ts, inner);
+    pictureMissing_ = !sheet.texture();
     return true;
 }
 
+void Image::drawPlaceholder(Renderer& r, const Affine& m, float alpha) const {
+    // Plain grey, lighter inside a darker edge, so that it reads as a shape
+    // without any picture.
+    static constexpr float kEdge = 0.35f, kInside = 0.75f, kOpacity = 0.8f;
+    const Rect b = localBounds();
+    const double inset = std::min({2.0, b.width() / 4, b.height() / 4});
+    const Rect boxes[2] = {b, {b.xMin + inset, b.yMin + inset, b.xMax - inset, b.yMax - inset}};
+    const Uint8 a = toByte(alpha * static_cast<float>(this->alpha()) * kOpacity);
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 2; ++i) {
+        const Uint8 grey = toByte(i == 0 ? kEdge : kInside);
+        const Rect& box = boxes[i];
+        const double lx[4] = {box.xMin, box.xMax, box.xMax, box.xMin}, ly[4] = {box.yMin, box.yMin, box.yMax, box.yMax};
+        SDL_Vertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            double px, py;
+            m.apply(lx[k], ly[k], px, py);
+            v[k] = SDL_Vertex{SDL_FPoint{static_cast<float>(px), static_cast<float>(py)}, SDL_Color{grey, grey, grey, a},
+                              SDL_FPoint{0, 0}};
+        }
+        r.drawTriangles(nullptr, blendMode(), v, 4, idx, 6);
+    }
+}
+
 void Image::draw(Renderer& r, const Affine& world, float alpha) const {
-    if (!texture_ || texture_->width <= 0 || texture_->height <= 0) return;
     const Affine m = world * localTransform();
+    if (!texture_) {
+        if (pictureMissing_ && width_ > 0 && height_ > 0) drawPlaceholder(r, m, alpha);
+        return;
+    }
+    if (texture_->width <= 0 || texture_->height <= 0) return;
     const Rect b = localBounds();
     const double x0 = b.xMin + inner_.xMin * b.width(), x1 = b.xMin + inner_.xMax * b.width();
     const double y0 = b.yMin + inner_.yMin * b.height(), y1 = b.yMin + inner_.yMax * b.height();

@@ -68,9 +68,12 @@ std::shared_ptr<ImageSheet> ImageSheet::create(const nlohmann::json& info, const
     }
     if (!hasRuntime()) return sheet;
     auto [file, scale] = display::chooseImageFile(texturePath);
+    // Without its pixels (the loader has said why) the sheet still knows its
+    // frames: what shows them keeps its size and draws a placeholder.
     sheet->texture_ = rt().textures().load(file, scale);
-    if (!sheet->texture_) return nullptr;  // the loader has said why
-    sheet->textureScale_ = contentWidth > 0 ? static_cast<double>(sheet->texture_->width) / contentWidth : scale;
+    sheet->textureScale_ = contentWidth > 0 && sheet->texture_
+                               ? static_cast<double>(sheet->texture_->width) / contentWidth
+                               : scale;
     return sheet;
 }
 

@@ -30,8 +30,9 @@ class ImageSheet {
 public:
     /// Null (with one console line saying why) when the record is malformed
     /// (a key missing, a frame's number or the sheet's width not a whole one
-    /// from 0 to kMaxSheetUnits) or the texture cannot be loaded. A name whose
-    /// number is no frame is left out, as if unknown.
+    /// from 0 to kMaxSheetUnits). A name whose number is no frame is left out,
+    /// as if unknown. A texture that cannot be loaded leaves a sheet without
+    /// pixels (`texture()` null), whose frames keep their sizes.
     static std::shared_ptr<ImageSheet> create(const nlohmann::json& sheetInfo,
                                               const std::string& texturePath);
     /// Reads the record from a JSON file first.

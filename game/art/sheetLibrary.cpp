@@ -1,12 +1,12 @@
 #include "game/art/sheetLibrary.h"
 
+#include "engine/core/console.h"
 #include "engine/core/files.h"
 #include "engine/core/runtime.h"
 
 #include "game/art/artPaths.h"
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 namespace game::art {
@@ -31,7 +31,7 @@ std::unique_ptr<SheetLibrary>& sharedSlot() {
 }  // namespace
 
 SheetLibrary::SheetLibrary(std::string resourceDir)
-    : SheetLibrary(folderReader(std::move(resourceDir)), [](const std::string& line) { std::cout << line << "\n"; }) {}
+    : SheetLibrary(folderReader(std::move(resourceDir)), [](const std::string& line) { eng::print(line); }) {}
 
 SheetLibrary::SheetLibrary(Reader reader, Logger logger) : reader_(std::move(reader)), logger_(std::move(logger)) {}
 
@@ -52,7 +52,9 @@ const SheetInfo* SheetLibrary::get(const std::string& module) {
         return nullptr;
     }
     std::string why;
-    std::optional<SheetInfo> info = SheetInfo::fromJson(json, &why);
+    std::vector<std::string> refused;
+    std::optional<SheetInfo> info = SheetInfo::fromJson(json, &why, &refused);
+    for (const std::string& line : refused) logger_("sheet info " + module + ": " + path + ": " + line);
     if (!info) {
         logger_("sheet info " + module + ": " + path + " is damaged (" + why + ")");
         return nullptr;

@@ -21,12 +21,13 @@ public:
     /// Receives one plain line per problem.
     using Logger = std::function<void(const std::string& line)>;
 
-    /// Reads files from the folder `resourceDir` and logs to stdout.
+    /// Reads files from the folder `resourceDir` and logs to the console.
     explicit SheetLibrary(std::string resourceDir);
     SheetLibrary(Reader reader, Logger logger);
 
     /// The description of `module` ("art.objects.crate"), or nullptr (with one
-    /// log line, once) when its file is missing or damaged.
+    /// log line, once) when its file is missing or damaged as a whole; a
+    /// damaged frame costs only itself, with a line of its own.
     const SheetInfo* get(const std::string& module);
 
     /// The four-slot background table: world 1 to 4's atlas; nullptr for

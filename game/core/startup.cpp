@@ -241,10 +241,9 @@ void launch() {
     loadClasses();
 
     audioProgress = 0;
+    // One preload step a frame, at the game's pace however fast the files
+    // load: the splash's 27 frames and the logo's blink are the brand's.
     preloadDriverId = rt.addFrameListener(preloadDriver);
-    // The splash shows no motion: its frames follow one another as fast as
-    // their files load, each frame still one step of the preload.
-    rt.setUnpaced(true);
 }
 
 void gotoMainMenu() {
@@ -260,7 +259,6 @@ void gotoMainMenu() {
     if (pressWatermark) pressWatermark->toBack();
     if (preloadDriverId) rt.removeFrameListener(preloadDriverId);
     preloadDriverId = 0;
-    rt.setUnpaced(false);
     eng::print("Texture memory used: " + megabytes(eng::device::textureMemoryBytes()) + " mb");
     rt.onMemoryWarning(handleLowMemory);
     eng::SceneOptions o;

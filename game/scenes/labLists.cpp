@@ -45,14 +45,17 @@ eng::Point paintedHalfSize(const eng::ImageSheet& sheet, int frame, const eng::D
     const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
     return {(w * c + h * s) / 2, (w * s + h * c) / 2};
 }
-constexpr double kThumbX = 22, kThumbFit = 32;
+/// How far in from either end of its frame the cell's painted border lies
+/// (the cell pictures' "inset"): what a row shows stays inside it.
+constexpr double kCellInset = 12;
+constexpr double kThumbX = 35, kThumbFit = 32;
 constexpr double kThumbInset = 4;
 constexpr double kThumbMaxGrowth = 2;  ///< a hat's thumbnail keeps this far inside its row
-constexpr double kTitleX = 45;
-constexpr double kCoinFromRight = 16;
+constexpr double kTitleX = 60;
+constexpr double kCoinFromRight = 21;
 constexpr double kPriceGap = 10;
-constexpr double kLockedShift = 6;
-constexpr double kButtonFromRight = 36;
+constexpr double kLockedShift = 5;  ///< the coin's right edge, where "LOCKED" and "OWNED" end
+constexpr double kButtonFromRight = 44;
 constexpr double kDescShare = 0.6, kDescShareWithCount = 0.7;
 constexpr double kSlideMs = 200;
 constexpr double kPopMs = 200;
@@ -192,7 +195,7 @@ void TheLab::placeRow(LabListItem& r, int i) {
             // or onto its title.
             const eng::Point half = paintedHalfSize(*sheets_[3], sprite, *r.thumbnail);
             const auto keep = [](double v, double lo, double hi) { return std::clamp(v, lo, std::max(lo, hi)); };
-            tx = keep(tx, kRowLeft + kThumbInset + half.x, kRowLeft + kTitleX - kThumbInset - half.x);
+            tx = keep(tx, kRowLeft + kCellInset + kThumbInset + half.x, kRowLeft + kTitleX - kThumbInset - half.x);
             ty = keep(ty, top + kThumbInset + half.y, top + cellH_ - kThumbInset - half.y);
             const eng::Point d = paintedOffset(*sheets_[3], sprite, *r.thumbnail);
             tx -= d.x;

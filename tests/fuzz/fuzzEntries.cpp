@@ -286,18 +286,22 @@ int sheetInfo(const uint8_t* data, size_t size) {
     std::optional<art::SheetInfo> info = art::SheetInfo::fromJson(description);
     if (!info) return 0;
 
-    // Every name leads to its own frame, within the frames there are.
+    // Every name kept leads to its own frame, within the frames there are;
+    // the frames keep their count, refused ones standing blank in place.
     const int count = info->frameCount();
+    expect(count == static_cast<int>(description["sheet"]["frames"].size()), "frames were dropped or added");
     for (const auto& [name, number] : description["frameIndex"].items()) {
         const std::optional<int> found = info->getFrameIndex(name);
-        expect(found && *found >= 1 && *found <= count, "frame \"" + name + "\" has no frame");
+        if (!found) continue;
+        expect(*found >= 1 && *found <= count, "frame \"" + name + "\" has no frame");
         expect(number.is_number_integer() && number.get<int64_t>() == *found, "frame \"" + name + "\" has another number");
     }
 
     // Built as the game builds its sheets, then every frame shown (still and
     // as a sprite's run) and drawn.
+    // What the description keeps, the engine takes whole.
     eng::SheetPtr sheet = eng::ImageSheet::create(info->record(), art::texturePath("art.objects.crate"));
-    if (!sheet) return 0;
+    expect(sheet != nullptr, "the engine refuses a description that was read as sound");
     expect(sheet->numFrames() == count, "the image sheet holds another number of frames");
     eng::GroupPtr group = eng::display::newGroup(nullptr);
     constexpr int kShown = 24;

@@ -103,12 +103,13 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
     });
     group(sh, "carousel", res, [&](Session& s) {
         s.givePlayedSave();
-        for (int w = 1; w <= 4; ++w) {
+        // World 5, after the last level of world 4, is the coming-soon panel.
+        for (int w = 1; w <= 5; ++w) {
             game::savedData.nextLevel = {w, 1};  // the carousel opens at the next level's world
-            s.go("levelSelectMenu", {{"world", w}});  // a scene shown again is not shown afresh
+            s.go("levelSelectMenu", {{"world", std::min(w, 4)}});  // a scene shown again is not shown afresh
             s.go("worldSelectMenu");
             s.stepMillis(1500);
-            shoot(s, sh, out, "carousel, world " + std::to_string(w));
+            shoot(s, sh, out, w <= 4 ? "carousel, world " + std::to_string(w) : std::string("carousel, coming soon"));
         }
     });
     group(sh, "level grid", res, [&](Session& s) {
@@ -132,6 +133,14 @@ Sheet scenesSheet(const std::string& res, const std::string& out) {
         s.tapOn(*lab.bonusList().at(1)->background);
         s.stepMillis(600);
         shoot(s, sh, out, "Lab, bonuses, a row open");
+    });
+    group(sh, "level, a finger on the brain", res, [&](Session& s) {
+        if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");
+        s.stepMillis(500);
+        const eng::DisplayObject& b = *game::brain->displayObject;
+        s.touch(eng::TouchPhase::Began, b.x() + game::camera.x, b.y() + game::camera.y);
+        s.stepMillis(100);  // held: the touch splat shows whole under the brain
+        shoot(s, sh, out, "level, a finger on the brain");
     });
     group(sh, "level won", res, [&](Session& s) {
         if (!s.openLevel(1, 2)) throw std::runtime_error("level 1-2 did not open");

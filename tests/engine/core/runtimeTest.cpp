@@ -41,13 +41,11 @@ TEST(Runtime, FrameOrderIsFixed) {
     EXPECT_NEAR(r.clock().millis(), 1000.0 / 30, 1e-9);
 }
 
-// Unpaced, the loop runs its frames back to back (a loading screen); paced,
-// it keeps 30 a second; either way virtual time moves one frame a step.
-TEST(Runtime, UnpacedFramesFollowAtOncePacedOnesKeepTime) {
-    auto wallMsFor = [](bool unpaced, int frames) {
+// The loop keeps 30 frames a second, and virtual time moves one frame a step.
+TEST(Runtime, FramesKeepTime) {
+    auto wallMsFor = [](int frames) {
         Harness h;
         Runtime& rt = h.runtime();
-        rt.setUnpaced(unpaced);
         int n = 0;
         rt.addFrameListener([&] {
             if (++n == frames) rt.quit();
@@ -57,8 +55,7 @@ TEST(Runtime, UnpacedFramesFollowAtOncePacedOnesKeepTime) {
         EXPECT_NEAR(rt.clock().millis(), frames * Clock::kFrameMillis, 1e-6);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    EXPECT_LT(wallMsFor(true, 30), 500);  // 30 paced frames take a second
-    EXPECT_GE(wallMsFor(false, 6), 5 * Clock::kFrameMillis - 5);
+    EXPECT_GE(wallMsFor(6), 5 * Clock::kFrameMillis - 5);
 }
 
 TEST(Runtime, ListenerRemovedDuringFrameIsNotCalledAgain) {

@@ -88,3 +88,24 @@ TEST(Atlases, LooseImagesComeAtBothSizes) {
         EXPECT_EQ(pngSize(twice(png)), std::make_pair(2 * w, 2 * h)) << png;
     }
 }
+
+// A button frame that serves two buttons of different meaning is drawn with
+// a mark in place of words (the button painter then writes none): the
+// grinder's Next is also the retry of a lost level, and the notification's
+// Yes is also a notice's only button.
+TEST(Atlases, AFrameOfTwoButtonsSpellsNeither) {
+    const std::pair<const char*, const char*> shared[] = {{"art.menu.meatGrinder.meatGrinder", "Victory_Next"},
+                                                          {"art.menu.notification", "Notification_Button_Y"}};
+    const nlohmann::json m = artManifest();
+    for (const auto& [module, name] : shared) {
+        SCOPED_TRACE(name);
+        const nlohmann::json* frame = nullptr;
+        for (const auto& a : m["atlases"])
+            if (a["module"] == module)
+                for (const auto& f : a["frames"])
+                    if (f["name"] == name) frame = &f;
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ((*frame)["draw"], "button");
+        EXPECT_FALSE((*frame)["args"].value("mark", std::string()).empty());
+    }
+}

@@ -107,3 +107,23 @@ TEST(FrameEdges, BrainFacesFillTheirShownSize) {
         EXPECT_GE(r["height"].get<int>(), want.h - 6);
     }
 }
+
+// A splat (the touch splat, the hits', the endings' green splash) is drawn
+// whole at its size, so droplets cut by its box would show straight edges:
+// their outermost pixels stay clear at both sizes.
+TEST(FrameEdges, SplatsKeepTheirDropletsInsideTheirBox) {
+    const nlohmann::json m = artManifest();
+    int splats = 0;
+    for (const auto& image : m["images"]) {
+        if (image["draw"] != "splat" && image["draw"] != "greenSplash") continue;
+        ++splats;
+        const std::string path = image["path"];
+        for (const std::string file : {path, path.substr(0, path.size() - 4) + "@2x.png"}) {
+            SurfacePtr s = loadArgb(std::string(CRANIDOO_TEST_ASSETS) + "/" + file);
+            ASSERT_TRUE(s) << file;
+            const std::string edges = paintedEdges(s.get(), 0, 0, s->w, s->h);
+            EXPECT_TRUE(edges.empty()) << file << " is painted to its " << edges << " edge";
+        }
+    }
+    EXPECT_GT(splats, 0);
+}

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <vector>
 
 using namespace game::art;
 
@@ -91,36 +93,118 @@ TEST(SheetInfo, NumbersThatUsersRelyOn) {
     for (const char* name : {"hat_37_NoHat", "hat_37"}) EXPECT_FALSE(hats->getFrameIndex(name));
 }
 
-TEST(SheetLibrary, DamagedOrMissingDescriptionsYieldNothingAndSayItOnce) {
-    std::map<std::string, std::string> files = {
-        {"art/a/broken.json", "{ not json"},
-        {"art/a/badnumber.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
-            "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":2}})"},
-        {"art/a/twice.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1},{"x":1,"y":0,"width":1,"height":1}],
-            "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":1,"b":1}})"},
-        // 2^32 + 1 would wrap round to frame 1; a width past any texture.
-        {"art/a/wrapped.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
-            "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":4294967297}})"},
-        {"art/a/wide.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
-            "sheetContentWidth":4294967312,"sheetContentHeight":16},"frameIndex":{"a":1}})"},
-        {"art/a/good.json", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],
-            "sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{"a":1}})"},
-    };
+namespace {
+
+/// A library over descriptions held in memory, its log kept.
+struct MemoryLibrary {
+    std::map<std::string, std::string> files;
     std::vector<std::string> log;
-    SheetLibrary lib(
-        [&](const std::string& path) -> std::optional<std::string> {
-            auto it = files.find(path);
-            if (it == files.end()) return std::nullopt;
-            return it->second;
-        },
-        [&](const std::string& line) { log.push_back(line); });
-    for (const char* m : {"art.a.broken", "art.a.badnumber", "art.a.twice", "art.a.wrapped", "art.a.wide", "art.a.missing"}) {
-        EXPECT_EQ(lib.get(m), nullptr) << m;
-        EXPECT_EQ(lib.get(m), nullptr) << m;
+    SheetLibrary lib{[this](const std::string& path) -> std::optional<std::string> {
+                         auto it = files.find(path);
+                         if (it == files.end()) return std::nullopt;
+                         return it->second;
+                     },
+                     [this](const std::string& line) { log.push_back(line); }};
+};
+
+/// A 64 by 32 texture of two frames, "a" and "b", with `frameA` as the
+/// first frame's record and `extraNames` added to the name map.
+std::string twoFrames(const std::string& frameA, const std::string& extraNames = "") {
+    return R"({"sheet":{"frames":[)" + frameA +
+           R"(,{"x":16,"y":0,"width":16,"height":16,"sourceX":1,"sourceY":2,"sourceWidth":20,"sourceHeight":20}],
+            "sheetContentWidth":64,"sheetContentHeight":32},"frameIndex":{"a":1,"b":2)" + extraNames + "}}";
+}
+
+}  // namespace
+
+TEST(SheetLibrary, DamagedOrMissingDescriptionsYieldNothingAndSayItOnce) {
+    auto sized = [](const std::string& w, const std::string& h) {
+        return R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],"sheetContentWidth":)" + w +
+               R"(,"sheetContentHeight":)" + h + R"(},"frameIndex":{"a":1}})";
+    };
+    MemoryLibrary m;
+    m.files = {
+        {"art/a/broken.json", "{ not json"},
+        {"art/a/noframes.json", R"({"sheet":{"sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":{}})"},
+        {"art/a/nomap.json", R"({"sheet":{"frames":[],"sheetContentWidth":16,"sheetContentHeight":16},"frameIndex":[]})"},
+        // Texture sides are powers of two from 16 to 1024; 2^32 + 16 would
+        // wrap round to 16.
+        {"art/a/hundred.json", sized("100", "512")},
+        {"art/a/small.json", sized("8", "16")},
+        {"art/a/large.json", sized("1024", "2048")},
+        {"art/a/wide.json", sized("4294967312", "16")},
+        {"art/a/fraction.json", sized("64.5", "64")},
+        {"art/a/good.json", sized("16", "16")},
+    };
+    for (const char* module : {"art.a.broken", "art.a.noframes", "art.a.nomap", "art.a.hundred", "art.a.small",
+                               "art.a.large", "art.a.wide", "art.a.fraction", "art.a.missing"}) {
+        m.log.clear();
+        EXPECT_EQ(m.lib.get(module), nullptr) << module;
+        EXPECT_EQ(m.lib.get(module), nullptr) << module;
+        ASSERT_EQ(m.log.size(), 1u) << module;
+        EXPECT_NE(m.log[0].find(descriptionPath(module)), std::string::npos) << m.log[0];
     }
-    EXPECT_EQ(log.size(), 6u);
-    const SheetInfo* good = lib.get("art.a.good");
+    const SheetInfo* good = m.lib.get("art.a.good");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->getFrameIndex("a"), 1);
     EXPECT_EQ(good->contentWidth(), 16);
+}
+
+// One bad frame costs that frame alone: it keeps its number and its shown
+// size and draws nothing, its neighbour is kept as it was, and one line names
+// the file and the frame.
+TEST(SheetLibrary, ABadFrameIsRefusedAloneAndNamed) {
+    struct Case {
+        const char* what;
+        std::string description;
+        std::string named;  // what the line must name of the frame
+        int shownW, shownH;
+    };
+    const Case cases[] = {
+        {"left of the texture", twoFrames(R"({"x":-1,"y":0,"width":10,"height":12})"), "frame 1 \"a\"", 10, 12},
+        {"past its right edge", twoFrames(R"({"x":60,"y":0,"width":10,"height":12})"), "frame 1 \"a\"", 10, 12},
+        {"past its bottom", twoFrames(R"({"x":0,"y":30,"width":10,"height":12,"sourceX":0,"sourceY":0,
+            "sourceWidth":14,"sourceHeight":15})"), "frame 1 \"a\"", 14, 15},
+        {"a fraction", twoFrames(R"({"x":0.5,"y":0,"width":10,"height":12})"), "frame 1 \"a\"", 10, 12},
+        {"no height", twoFrames(R"({"x":0,"y":0,"width":10})"), "frame 1 \"a\"", 10, 0},
+        {"half the trim", twoFrames(R"({"x":0,"y":0,"width":10,"height":12,"sourceX":0,"sourceY":0})"),
+         "frame 1 \"a\"", 10, 12},
+        {"a negative offset", twoFrames(R"({"x":0,"y":0,"width":10,"height":12,"sourceX":-2,"sourceY":0,
+            "sourceWidth":14,"sourceHeight":15})"), "frame 1 \"a\"", 14, 15},
+        {"two names", twoFrames(R"({"x":0,"y":0,"width":10,"height":12})", R"(,"c":1)"), "frame 1 \"a\"", 10, 12},
+    };
+    for (const Case& c : cases) {
+        MemoryLibrary m;
+        m.files["art/a/sheet.json"] = c.description;
+        const SheetInfo* info = m.lib.get("art.a.sheet");
+        ASSERT_NE(info, nullptr) << c.what;
+        ASSERT_EQ(m.log.size(), 1u) << c.what;
+        EXPECT_NE(m.log[0].find("art/a/sheet.json"), std::string::npos) << m.log[0];
+        EXPECT_NE(m.log[0].find(c.named), std::string::npos) << m.log[0];
+        ASSERT_EQ(info->frameCount(), 2) << c.what;
+        EXPECT_EQ(info->getFrameIndex("a"), 1) << c.what;
+        const auto& frames = info->getSheet()["frames"];
+        EXPECT_EQ(frames[0]["width"], 0) << c.what;
+        EXPECT_EQ(frames[0]["sourceWidth"], c.shownW) << c.what;
+        EXPECT_EQ(frames[0]["sourceHeight"], c.shownH) << c.what;
+        EXPECT_EQ(frames[1], nlohmann::json::parse(twoFrames("{}"))["sheet"]["frames"][1]) << c.what;
+        EXPECT_EQ(info->getFrameIndex("b"), 2) << c.what;
+    }
+    // A frame no name leads to, and a name that leads to no frame (one
+    // wrapping round to frame 1 from 2^32 + 1): each its own line.
+    MemoryLibrary m;
+    m.files["art/a/sheet.json"] = R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1},
+        {"x":1,"y":0,"width":1,"height":1}],"sheetContentWidth":16,"sheetContentHeight":16},
+        "frameIndex":{"b":2,"far":3,"wrapped":4294967297}})";
+    const SheetInfo* info = m.lib.get("art.a.sheet");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(m.log.size(), 3u);
+    for (const char* named : {"\"far\"", "\"wrapped\"", "frame 1 refused: it has no name"})
+        EXPECT_TRUE(std::any_of(m.log.begin(), m.log.end(),
+                                [&](const std::string& l) { return l.find(named) != std::string::npos; }))
+            << named;
+    EXPECT_FALSE(info->getFrameIndex("far"));
+    EXPECT_FALSE(info->getFrameIndex("wrapped"));
+    EXPECT_EQ(info->getFrameIndex("b"), 2);
+    EXPECT_FALSE(info->record()["frameIndex"].contains("far"));
 }

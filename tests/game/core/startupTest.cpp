@@ -3,6 +3,7 @@
 // the hand-over to the title menu and the low-memory handler.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/scene/sceneManager.h"
@@ -87,7 +88,6 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
         const bool open = mothLogoOpen->isVisible();
         EXPECT_EQ(open, frame >= 14 && frame <= 21) << "frame " << frame;
         openFrames += open;
-        EXPECT_TRUE(h.runtime().unpaced()) << "loading frames follow one another at once; frame " << frame;
     }
     EXPECT_EQ(openFrames, 8);
     EXPECT_DOUBLE_EQ(audioProgress, 1);
@@ -99,11 +99,29 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
     EXPECT_TRUE(mothLogo->removed());
     EXPECT_TRUE(mothLogoOpen->removed());
     EXPECT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
-    EXPECT_FALSE(h.runtime().unpaced()) << "the title menu moves at 30 frames a second";
     h.step(60);
     EXPECT_EQ(soundPreloader.stepsDone(), SoundPreloader::kSteps);
     EXPECT_EQ(counts->created, 1);  // entered exactly once
     EXPECT_EQ(counts->shown, 1);
+}
+
+// The splash's frames keep the game's pace in the real loop, however fast
+// the sounds load: its 27 loading frames last at least 0.9 s of wall time,
+// and the open eye its 8 frames of them. (A busy machine only adds time.)
+TEST_F(StartupTest, TheRealLoopShowsTheSplashAtItsPace) {
+    launch();
+    int frames = 0, openFrames = 0;
+    h.runtime().addFrameListener([&] {
+        if (h.runtime().scenes().currentSceneName() == "mainMenu") return h.runtime().quit();
+        ++frames;
+        openFrames += mothLogoOpen && !mothLogoOpen->removed() && mothLogoOpen->isVisible();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    h.runtime().run();
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(frames, SoundPreloader::kSteps);
+    EXPECT_EQ(openFrames, 8);
+    EXPECT_GE(wallMs, (SoundPreloader::kSteps - 1) * eng::Clock::kFrameMillis);
 }
 
 /// The registry slots each preload step fills, with their files.

@@ -188,5 +188,15 @@ TEST_F(LevelDataTest, ABorderTileOfNoSizeLeavesItsStripsOut) {
     EXPECT_LT(damaged, intact);
 }
 
+// A texture size that is no power of two would stretch every tile of the
+// floor; the whole description is refused with one line naming its file.
+TEST_F(LevelDataTest, AFloorAtlasOfAnImpossibleTextureSizeIsRefusedAndSaid) {
+    const ArtOverride art = editedArt("damagedArt", "backgrounds/world01.json",
+                                      [](json& world01) { world01["sheet"]["sheetContentWidth"] = 100; });
+    std::ofstream(folder_ + "/level1-2.json") << base().dump();
+    open(1, 2);
+    EXPECT_TRUE(h.logged("art/backgrounds/world01.json is damaged (its texture size is not a power of two"));
+}
+
 } // namespace
 } // namespace game::testing

@@ -91,6 +91,25 @@ TEST_F(LevelHudTest, ATapOnThePauseButtonOpensThePauseMenu) {
     EXPECT_TRUE(gameClock.isPaused());
 }
 
+// One frame of the display's atlas outside its texture costs that frame
+// alone: the pause button beside it still shows and still pauses.
+TEST_F(LevelHudTest, ADamagedFrameOfItsAtlasCostsThatFrameAlone) {
+    const ArtOverride art = editedArt("damagedHud", "hud/hud.json", [](nlohmann::json& hud) {
+        const int bar = hud["frameIndex"]["HUD_Health_Bar"].get<int>();
+        hud["sheet"]["frames"][bar - 1]["x"] = -1;
+    });
+    LevelState& level = open(1, 2);
+    EXPECT_TRUE(h.logged("art/hud/hud.json: frame 6 \"HUD_Health_Bar\" refused"));
+    const Hud& ui = *level.ui;
+    // The refused bar keeps its place in the layout, drawing nothing.
+    EXPECT_DOUBLE_EQ(ui.health.background->width(), 60);
+    const eng::SpritePtr& button = ui.pause.button;
+    EXPECT_TRUE(button->hasTexture());
+    EXPECT_DOUBLE_EQ(button->width(), 50);
+    h.tap(button->x(), button->y());
+    EXPECT_NE(find("pauseMenu"), nullptr);
+}
+
 TEST_F(LevelHudTest, StarsShowWhatWasFound) {
     LevelState& level = open(1, 2);
     starsDiscovered = 2;

@@ -5,8 +5,56 @@
 
 #include "game/scenes/mainMenu.h"
 
+#include "engine/core/files.h"
+#include "game/art/sheetLibrary.h"
+#include "tests/testFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace game::testing {
 namespace {
+
+namespace fs = std::filesystem;
+
+/// The build's resources seen through links, with the file `damaged` (under
+/// them) cut to its first half: a harness made while this lives reads them.
+class CutResource {
+public:
+    explicit CutResource(const fs::path& damaged) {
+        std::string tmpl = (fs::temp_directory_path() / "cranidoo-cut-XXXXXX").string();
+        root_ = mkdtemp(tmpl.data());
+        fs::path from = eng::findAssetsAboveExecutable(), to = root_;
+        for (auto part = damaged.begin(); part != damaged.end(); ++part) {
+            for (const auto& entry : fs::directory_iterator(from))
+                if (entry.path().filename() != *part) fs::create_symlink(entry.path(), to / entry.path().filename());
+            from /= *part;
+            to /= *part;
+            if (std::next(part) != damaged.end()) fs::create_directory(to);
+        }
+        const std::string whole = testfiles::readFile(from);
+        std::ofstream(to, std::ios::binary) << whole.substr(0, whole.size() / 2);
+        const char* before = std::getenv("CRANIDOO_ASSETS");
+        if (before) before_ = before;
+        setenv("CRANIDOO_ASSETS", root_.c_str(), 1);
+    }
+    ~CutResource() {
+        if (before_) setenv("CRANIDOO_ASSETS", before_->c_str(), 1);
+        else unsetenv("CRANIDOO_ASSETS");
+        // The shared descriptions may have been read from here: the next
+        // test of this program reads them where its harness will look.
+        art::SheetLibrary::setSharedResourceDir(before_ ? *before_ : eng::findAssetsAboveExecutable());
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    CutResource(const CutResource&) = delete;
+    CutResource& operator=(const CutResource&) = delete;
+
+private:
+    fs::path root_;
+    std::optional<std::string> before_;
+};
 
 class TitleTest : public MenuTest {
 protected:
@@ -44,6 +92,36 @@ TEST_F(TitleTest, PlayButtonPopsOnceAndGoesThroughTheRelayToTheCarousel) {
     // Leaving stopped the menu track and undid its fade-in.
     EXPECT_FALSE(mixer->isChannelActive(audioChannels.music));
     EXPECT_FLOAT_EQ(mixer->volume(audioChannels.music), 0.7f);
+}
+
+// Bases are made in order: the resources are cut before the harness reads them.
+class TitleOfADamagedPictureTest : private CutResource, public TitleTest {
+protected:
+    TitleOfADamagedPictureTest() : CutResource("art/menu/play@2x.png") {}
+};
+
+// A Play button whose picture cannot be read keeps its size and its touch:
+// it shows as a placeholder, and the game goes on from it.
+TEST_F(TitleOfADamagedPictureTest, PlayButtonStillShowsAndPlays) {
+    go(kMainMenuScene);
+    EXPECT_TRUE(h.logged("damaged image"));
+    const eng::SpritePtr& button = title().playButton();
+    EXPECT_TRUE(button->pictureMissing());
+    EXPECT_DOUBLE_EQ(button->width(), 125);
+    EXPECT_DOUBLE_EQ(button->height(), 98);
+    auto pixelAtButton = [&] {
+        SDL_Surface* s = h.renderPixels();
+        const uint32_t p = eng::testing::Harness::pixel(s, static_cast<int>(2 * button->x()), static_cast<int>(2 * button->y()));
+        SDL_FreeSurface(s);
+        return p;
+    };
+    const uint32_t shown = pixelAtButton();
+    button->setVisible(false);
+    EXPECT_NE(pixelAtButton(), shown) << "the placeholder is drawn";
+    button->setVisible(true);
+    h.tap(button->x() + 40, button->y() + 30);  // a finger is never quite on the middle
+    h.stepMillis(500);
+    EXPECT_EQ(openedAs("dummyScene").size(), 1u);
 }
 
 TEST_F(TitleTest, AWalkerThatLeavesIsReplacedByOneWalkingIn) {

@@ -3,7 +3,11 @@
 
 #include "furnitureFixture.h"
 
+#include "engine/render/texture.h"
+#include "game/art/sheetLibrary.h"
 #include "game/scenes/worldSelectMenu.h"
+
+#include <SDL2/SDL.h>
 
 namespace game::testing {
 namespace {
@@ -34,6 +38,40 @@ TEST_F(WorldSelectTest, PanelsAreLitByTheUnlocksOfLevelOne) {
         const bool open = k == 1 || k == 3;
         EXPECT_FLOAT_EQ(carousel().panel(k).image->fillColor().r, open ? 1.0f : kGreyTint);
         EXPECT_EQ(carousel().panel(k).lock->isVisible(), !open);
+    }
+}
+
+// The coming-soon panel is always locked: its words stand clear of the lock,
+// which is centred on the panel at its first scale and stays there as the
+// focused panel grows from its foot. Read from the panel's own pixels (its
+// words are white), unfocused and focused.
+TEST_F(WorldSelectTest, TheComingSoonLockCoversNoWord) {
+    const art::SheetInfo* info = art::SheetLibrary::shared().get("art.menu.worldSelect.worlds");
+    const auto& r = info->getSheet()["frames"][*info->getFrameIndex("WS-CS") - 1];
+    for (int world : {1, 5}) {
+        SCOPED_TRACE(world == 5 ? "focused" : "unfocused");
+        savedData.nextLevel = {world, 1};  // world 5 centres the coming-soon panel
+        scenes().removeScene(kWorldSelectScene);
+        go(kWorldSelectScene);
+        h.stepMillis(1500);
+        const auto& p = carousel().panel(5);
+        ASSERT_TRUE(p.lock->isVisible());
+        const auto& tex = p.image->texture();
+        ASSERT_NE(tex, nullptr);
+        const double scale = tex->width / static_cast<double>(info->contentWidth());
+        const eng::Rect panel = p.image->contentBounds(), lock = p.lock->contentBounds();
+        int white = 0;
+        for (double y = lock.yMin; y < lock.yMax; y += 0.5)
+            for (double x = lock.xMin; x < lock.xMax; x += 0.5) {
+                const double fx = (x - panel.xMin) / panel.width(), fy = (y - panel.yMin) / panel.height();
+                const int tx = static_cast<int>((r["x"].get<int>() + fx * r["width"].get<int>()) * scale);
+                const int ty = static_cast<int>((r["y"].get<int>() + fy * r["height"].get<int>()) * scale);
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(tex->surface->pixels) +
+                                                                    ty * tex->surface->pitch);
+                const uint32_t c = row[tx];
+                white += (c >> 24) > 200 && ((c >> 16) & 255) > 230 && ((c >> 8) & 255) > 230 && (c & 255) > 230;
+            }
+        EXPECT_EQ(white, 0) << "white texels of the panel's words under its lock";
     }
 }
 

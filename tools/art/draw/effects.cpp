@@ -36,9 +36,11 @@ void splat(cairo_t* cr, double w, double h, Rgb c, int seed) {
     cairo_close_path(cr);
     setColor(cr, c);
     cairo_fill(cr);
+    // The droplets fly out past the spikes but land inside the box, even
+    // the largest at the farthest, so that none is cut flat by its edge.
     for (int i = 0; i < 9; ++i) {
-        double a = jitter(i, seed + 9) * 2 * M_PI, d = r * (1.45 + 0.5 * jitter(i, seed + 3));
-        double dr = std::min(w, h) * (0.02 + 0.04 * jitter(i, seed + 5));
+        double a = jitter(i, seed + 9) * 2 * M_PI, d = r * (1.2 + 0.25 * jitter(i, seed + 3));
+        double dr = std::min(w, h) * (0.02 + 0.025 * jitter(i, seed + 5));
         ellipse(cr, cx + std::cos(a) * d, cy + std::sin(a) * d * (h / w), dr, dr);
         cairo_fill(cr);
     }

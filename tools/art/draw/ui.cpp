@@ -235,7 +235,9 @@ void worldPanel(cairo_t* cr, double w, double h, const std::string& world) {
         starPath(cr, w / 2, gy + 18, 16, 7, 0);
         flat(cr, kGold, 1.4);
     } else {
-        drawText(cr, "Coming\nSoon", w / 2, h / 2, w * 0.7, 60);
+        // One line at the top: the carousel's lock stands over the middle and,
+        // as the focused panel grows from its foot, over its lower half.
+        drawText(cr, "Coming Soon", w / 2, top + ph * 0.18, w * 0.8, 28);
     }
     cairo_restore(cr);
     cairo_append_path(cr, p);
@@ -255,10 +257,18 @@ void addUiPainters(PainterTable& t) {
         std::string style = argStr(a, "style");
         const std::string mark = argStr(a, "mark");
         button(cr, w, h, mark.empty() ? argStr(a, "text") : "", styleColor(style), style == "back");
-        // A tick or a cross in place of words: the notification's one button
-        // serves both as Yes and as the only button of a notice (an OK).
+        // A tick, a cross or an arrow in place of words: the notification's
+        // one button serves both as Yes and as the only button of a notice
+        // (an OK), and the grinder's Next is also the lost level's retry, so
+        // it says "go on" without saying which.
         const double cx = w / 2, cy = h / 2 - 1.5, r = h * 0.24;
-        if (mark == "tick") {
+        if (mark == "arrow") {
+            cairo_move_to(cr, cx - r * 2.2, cy);
+            cairo_line_to(cr, cx + r * 2.0, cy);
+            cairo_move_to(cr, cx + r * 0.9, cy - r * 1.05);
+            cairo_line_to(cr, cx + r * 2.0, cy);
+            cairo_line_to(cr, cx + r * 0.9, cy + r * 1.05);
+        } else if (mark == "tick") {
             cairo_move_to(cr, cx - r * 1.1, cy);
             cairo_line_to(cr, cx - r * 0.3, cy + r * 0.8);
             cairo_line_to(cr, cx + r * 1.2, cy - r * 0.9);
@@ -722,18 +732,14 @@ void addUiPainters(PainterTable& t) {
         flat(cr, hex(0x8be04e), 1.0);
     };
     t["labCell"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
-        bool open = argBool(a, "open");
-        cairo_rectangle(cr, 0, 0, w, h);
-        setColor(cr, hex(0x2f3a40));
-        cairo_fill(cr);
-        roundedRect(cr, 2, 2, w - 4, h - 4, 8);
+        // The body lies "inset" points in from either end of the box, where
+        // the Lab's rows place their parts; no slot behind the thumbnail (each
+        // item's own offset places it) and no divider in the open cell, whose
+        // description starts above the foot of the closed one.
+        const bool open = argBool(a, "open");
+        const double inset = argInt(a, "inset", 2);
+        roundedRect(cr, inset, 3, w - 2 * inset, h - 6, 8);
         shaded(cr, open ? hex(0x4a5a66) : hex(0x3e4c56), 1.4, 6);
-        // No slot behind the thumbnail: each item's own offset places it.
-        if (open) {
-            cairo_move_to(cr, 50, 46);
-            cairo_line_to(cr, w - 10, 46);
-            stroke(cr, 1, hex(0xffffff), 0.3);
-        }
     };
     t["mulchCoin"] = [](cairo_t* cr, double w, double h, const nlohmann::json& a) {
         bool stack = argBool(a, "stack");
