@@ -153,7 +153,11 @@ Game::Game(Desktop& desk, const std::vector<std::string>& env) : desk_(desk) {
     std::vector<std::string> vars = {"PATH=" + envOr("PATH", "/usr/bin:/bin"), "DISPLAY=" + desk.name(),
                                      "HOME=" + home_.string(), "XDG_DATA_HOME=" + (home_ / "data").string(),
                                      "XDG_RUNTIME_DIR=" + (home_ / "run").string()};
-    vars.insert(vars.end(), env.begin(), env.end());
+    for (const std::string& v : env) {  // given variables take the place of the defaults
+        const std::string name = v.substr(0, v.find('=') + 1);
+        std::erase_if(vars, [&](const std::string& old) { return old.starts_with(name); });
+        vars.push_back(v);
+    }
     int fds[2];
     if (pipe(fds) != 0) return;
     proc_ = std::make_unique<Child>(std::vector<std::string>{CRANIDOO_EXECUTABLE}, vars, fds[1]);

@@ -92,7 +92,7 @@ private:
 class Game {
 public:
     /// Starts the real executable on `desk` with a save folder of its own;
-    /// `env` adds variables ("NAME=value").
+    /// `env` adds variables or replaces those set here ("NAME=value").
     Game(Desktop& desk, const std::vector<std::string>& env = {});
     ~Game();
     const std::filesystem::path& home() const { return home_; }
