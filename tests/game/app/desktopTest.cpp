@@ -14,18 +14,7 @@ using xdesk::Desktop;
 using xdesk::Game;
 using xdesk::Picture;
 
-// Content points of the buttons the tour presses.
-constexpr double kPlayX = 160, kPlayY = 288;         // title: Play
-constexpr double kWorldOneX = 160, kWorldOneY = 215;  // carousel: the World 1 panel
-constexpr double kPanelSkyX = 100, kPanelSkyY = 130;  // and a point of its sky
-constexpr double kLevelOneX = 63, kLevelOneY = 100;   // level grid: level 1
-constexpr double kContinueX = 160, kContinueY = 120;  // pause overlay: Continue
-
-/// The light blue sky of a carousel panel.
-bool isPanelSky(unsigned long rgb) {
-    const int r = int(rgb >> 16) & 0xff, g = int(rgb >> 8) & 0xff, b = int(rgb) & 0xff;
-    return b > 180 && r < 140 && g > 120;
-}
+using namespace xdesk::buttons;
 
 std::string describe(const Picture& p) {
     return std::to_string(p.barsLit) + " pixels lit in the bars, " + std::to_string(p.contentLit) + " of " +
@@ -45,29 +34,30 @@ void startToTitle(Game& game) {
     ASSERT_TRUE(game.findWindow()) << game.output();
 }
 
-TEST(Desktop, TheWindowFitsTheScreenAtNinetyPercentOfItsHeight) {
-    struct Case { int w, h; };
-    for (const Case c : {Case{1366, 768}, Case{1920, 1080}, Case{3840, 2160}}) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        Desktop desk(c.w, c.h, true);
-        ASSERT_TRUE(desk.ok());
-        Game game(desk);
-        startToTitle(game);
-        const xdesk::Geometry g = game.geometry();
-        // The frame, title bar included, lies on the screen.
-        EXPECT_GE(g.x - g.left, 0);
-        EXPECT_GE(g.y - g.top, 0);
-        EXPECT_LE(g.x + g.w + g.right, c.w);
-        EXPECT_LE(g.y + g.h + g.bottom, c.h);
-        EXPECT_GT(g.top, 0) << "decorated by the window manager";
-        // The content's shape, most of the screen's height, centred.
-        EXPECT_NEAR(double(g.w) / g.h, 2.0 / 3.0, 0.005);
-        EXPECT_GE(g.h, 0.8 * c.h);
-        EXPECT_LE(g.h + g.top + g.bottom, c.h);
-        EXPECT_NEAR(g.x + g.w / 2.0, c.w / 2.0, 2);
-        ASSERT_PICTURE_HOLDS(game, "title");
-    }
+/// The window on a freshly started desktop of w by h with a window manager.
+void checkTheWindowFits(int w, int h) {
+    Desktop desk(w, h, true);
+    ASSERT_TRUE(desk.ok());
+    Game game(desk);
+    startToTitle(game);
+    const xdesk::Geometry g = game.geometry();
+    // The frame, title bar included, lies on the screen.
+    EXPECT_GE(g.x - g.left, 0);
+    EXPECT_GE(g.y - g.top, 0);
+    EXPECT_LE(g.x + g.w + g.right, w);
+    EXPECT_LE(g.y + g.h + g.bottom, h);
+    EXPECT_GT(g.top, 0) << "decorated by the window manager";
+    // The content's shape, most of the screen's height, centred.
+    EXPECT_NEAR(double(g.w) / g.h, 2.0 / 3.0, 0.005);
+    EXPECT_GE(g.h, 0.8 * h);
+    EXPECT_NEAR(g.x + g.w / 2.0, w / 2.0, 2);
+    ASSERT_PICTURE_HOLDS(game, "title");
 }
+
+// One screen each, so that they run side by side.
+TEST(Desktop, TheWindowFitsALaptopScreen) { checkTheWindowFits(1366, 768); }
+TEST(Desktop, TheWindowFitsAFullHdScreen) { checkTheWindowFits(1920, 1080); }
+TEST(Desktop, TheWindowFitsA4kScreen) { checkTheWindowFits(3840, 2160); }
 
 TEST(Desktop, ThePictureHoldsThroughResizesAndFullScreenAndTapsStillLand) {
     Desktop desk(1366, 768, true);
@@ -85,9 +75,7 @@ TEST(Desktop, ThePictureHoldsThroughResizesAndFullScreenAndTapsStillLand) {
 
     ASSERT_TRUE(game.resize(300, 640));
     ASSERT_PICTURE_HOLDS(game, "carousel, narrow");
-    // The carousel slides its first panel in: tap it once it is there.
-    ASSERT_TRUE(xdesk::waitUntil([&] { return isPanelSky(game.colourAt(kPanelSkyX, kPanelSkyY)); }))
-        << std::hex << game.colourAt(kPanelSkyX, kPanelSkyY);
+    ASSERT_TRUE(game.waitForFirstPanel());
     ASSERT_TRUE(game.tapUntil(kWorldOneX, kWorldOneY, "level select background")) << game.output();
     ASSERT_PICTURE_HOLDS(game, "level grid, narrow");
     ASSERT_TRUE(game.tapUntil(kLevelOneX, kLevelOneY, "dummy: showing loading image")) << game.output();

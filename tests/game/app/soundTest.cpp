@@ -26,15 +26,10 @@ using xdesk::Game;
 
 constexpr int kRate = 44100;
 constexpr double kMusicVolume = 0.7;
-constexpr double kTitleFadeInSeconds = 10.0;
 // Below this root mean square a stretch counts as silent (full scale is 1).
 constexpr double kSilent = 1e-4;
 
-// Content points of the buttons the runs press.
-constexpr double kPlayX = 160, kPlayY = 288;
-constexpr double kWorldOneX = 160, kWorldOneY = 215;
-constexpr double kPanelSkyX = 100, kPanelSkyY = 130;
-constexpr double kLevelOneX = 63, kLevelOneY = 100;
+using namespace xdesk::buttons;
 
 /// A folder with the sound config and a save record holding the switches.
 std::filesystem::path prepare(bool musicMuted, bool sfxMuted) {
@@ -138,38 +133,38 @@ struct Moments {
 void toIntro(RecordedGame& run, Moments& at) {
     Game& game = run.game();
     ASSERT_TRUE(game.tapUntil(kPlayX, kPlayY, "dummy: Going to worldSelectMenu")) << game.output();
-    ASSERT_TRUE(xdesk::waitUntil([&] {
-        const unsigned long c = game.colourAt(kPanelSkyX, kPanelSkyY);
-        return (c & 0xff) > 180 && (c >> 16) < 140;
-    }));
+    ASSERT_TRUE(game.waitForFirstPanel());
     at.worldTap = run.now();
     ASSERT_TRUE(game.tapUntil(kWorldOneX, kWorldOneY, "level select background")) << game.output();
     ASSERT_TRUE(game.tapUntil(kLevelOneX, kLevelOneY, "dummy: showing loading image")) << game.output();
     at.intro = run.now();
 }
 
-TEST(Sound, TheTitleMusicPlaysAtTheMusicChannelsVolume) {
+TEST(Sound, TheMusicSoundsAtTheMusicChannelsVolume) {
     Desktop desk(640, 480, false);
     ASSERT_TRUE(desk.ok());
     RecordedGame run(desk, false, false);
-    toTitle(run.game());
-    // The title starts its track, fading in, in the frame it prints this.
-    const double start = run.now();
-    ASSERT_TRUE(run.waitUntilWritten(start + 5));
+    Game& game = run.game();
+    toTitle(game);
+    // The title starts its track in the frame it prints this, fading in over
+    // ten seconds of game time: heard, at a level that depends on the pace.
+    const double title = run.now();
+    ASSERT_TRUE(run.waitUntilWritten(title + 2));
+    // The carousel's track starts at the channel's full volume.
+    const size_t from = game.output().size();
+    ASSERT_TRUE(game.tapUntil(kPlayX, kPlayY, "dummy: Going to worldSelectMenu")) << game.output();
+    ASSERT_TRUE(game.waitForLine("playing new music track (audio/music/Jev_Music_01.mp3)", xdesk::kPatience, from));
+    const double carousel = run.now();
+    ASSERT_TRUE(run.waitUntilWritten(carousel + 4));
     const Samples s = run.finish();
+    EXPECT_GT(rms(s, title + 1, title + 2), 10 * kSilent) << "the title's music";
 
-    const std::vector<double> track = meanSquares(std::string(CRANIDOO_TEST_ASSETS) + "/audio/music/Menu_Zombies.mp3");
-    ASSERT_GT(track.size(), 100u);
-    // Heard from 2 to 5 s into the track: gain 0.7 times the fade's share.
-    double expected = 0;
-    int blocks = 0;
-    for (size_t i = 40; i < 100; ++i, ++blocks) {
-        const double gain = kMusicVolume * std::min(1.0, (i + 0.5) / 20.0 / kTitleFadeInSeconds);
-        expected += gain * gain * track[i];
-    }
-    expected = std::sqrt(expected / blocks);
-    const double heard = rms(s, start + 2, start + 5);
-    EXPECT_GT(heard, kSilent);
+    const std::vector<double> track = meanSquares(std::string(CRANIDOO_TEST_ASSETS) + "/audio/music/Jev_Music_01.mp3");
+    ASSERT_GT(track.size(), 80u);
+    double expected = 0;  // from 0.5 to 3.5 s into the track, at gain 0.7
+    for (size_t i = 10; i < 70; ++i) expected += kMusicVolume * kMusicVolume * track[i];
+    expected = std::sqrt(expected / 60);
+    const double heard = rms(s, carousel + 0.5, carousel + 3.5);
     EXPECT_NEAR(heard / expected, 1.0, 0.25) << "heard " << heard << ", expected " << expected;
 }
 

@@ -315,4 +315,12 @@ bool Game::resize(int w, int h) {
            waitForSize(w, h);
 }
 
+bool Game::waitForFirstPanel() {
+    return waitUntil([&] {
+        const unsigned long c = colourAt(buttons::kPanelSkyX, buttons::kPanelSkyY);
+        const int r = int(c >> 16) & 0xff, g = int(c >> 8) & 0xff, b = int(c) & 0xff;
+        return b > 180 && r < 140 && g > 120;
+    });
+}
+
 } // namespace xdesk

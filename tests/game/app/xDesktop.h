@@ -20,8 +20,9 @@
 
 namespace xdesk {
 
-/// Hang guard of every wait (seconds).
-constexpr double kPatience = 30.0;
+/// Hang guard of every wait (seconds): room for a sanitizer build drawing a
+/// 4K window in software on a busy machine.
+constexpr double kPatience = 60.0;
 
 /// Polls `done` every 50 ms until it holds or `seconds` pass.
 template <class F>
@@ -54,6 +55,15 @@ private:
     pid_t pid_ = -1;
     int status_ = -1;
 };
+
+/// Content points of the buttons the tests press, as the headless pictures show them.
+namespace buttons {
+constexpr double kPlayX = 160, kPlayY = 288;          // title: Play
+constexpr double kWorldOneX = 160, kWorldOneY = 215;  // carousel: the World 1 panel
+constexpr double kPanelSkyX = 100, kPanelSkyY = 130;  // and a point of its light blue sky
+constexpr double kLevelOneX = 63, kLevelOneY = 100;   // level grid: level 1
+constexpr double kContinueX = 160, kContinueY = 120;  // pause overlay: Continue
+} // namespace buttons
 
 /// A window's place on the root, its inside and the decorations around it.
 struct Geometry {
@@ -126,6 +136,9 @@ public:
     /// Presses `name` until `line` is printed anew.
     bool keyUntil(const std::string& name, const std::string& line);
     bool resize(int w, int h);
+    /// Waits for the carousel to have slid its first panel in: a tap while it
+    /// slides may leave it scrolled away.
+    bool waitForFirstPanel();
 
 private:
     /// Root pixel of content point (cx, cy) in the window's letterbox now.
