@@ -5,7 +5,6 @@
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <cstdio>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,10 +34,9 @@ bool isInvisibleDriver(const char* driver) {
 bool askedFor(const char* driver) {
     const char* env = std::getenv("SDL_VIDEODRIVER");
     if (!env) return false;
-    std::string list = std::string(",") + env + ",";
+    const std::string list = std::string(",") + env + ",";
     return list.find(std::string(",") + driver + ",") != std::string::npos;
 }
-
 }
 
 Runtime& rt() {

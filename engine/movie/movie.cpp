@@ -120,7 +120,7 @@ void Movie::buildView() {
     Screen& screen = rt().screen();
     // The content area: the runtime keeps the bars black around it.
     const double w = screen.contentWidth(), h = screen.contentHeight();
-    const double top = 0, cx = w / 2, cy = h / 2;
+    const double cx = w / 2, cy = h / 2;
 
     view_ = display::newGroup(rt().stage());
     auto black = display::newRect(view_, cx, cy, w, h);
@@ -140,7 +140,7 @@ void Movie::buildView() {
     picture_->setPosition(cx, cy);
 
     controls_ = display::newGroup(view_);
-    const double by = top + h - kButtonsFromBottom;
+    const double by = h - kButtonsFromBottom;
     const double pauseX = cx - (kButtonWidth + kButtonGap) / 2, skipX = cx + (kButtonWidth + kButtonGap) / 2;
     auto pauseButton = display::newRoundedRect(controls_, pauseX, by, kButtonWidth, kButtonHeight, 8);
     auto skipButton = display::newRoundedRect(controls_, skipX, by, kButtonWidth, kButtonHeight, 8);
