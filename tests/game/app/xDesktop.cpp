@@ -295,12 +295,12 @@ bool Game::tap(double cx, double cy) {
 
 bool Game::tapUntil(double cx, double cy, const std::string& line) {
     const size_t from = output().size();
-    return waitUntil([&] { return tap(cx, cy) && waitForLine(line, 2.0, from); });
+    return waitUntil([&] { return tap(cx, cy) && waitForLine(line, kAnswer, from); });
 }
 
 bool Game::keyUntil(const std::string& name, const std::string& line) {
     const size_t from = output().size();
-    return waitUntil([&] { return key(name) && waitForLine(line, 2.0, from); });
+    return waitUntil([&] { return key(name) && waitForLine(line, kAnswer, from); });
 }
 
 bool Game::key(const std::string& name) {

@@ -23,6 +23,10 @@ namespace xdesk {
 /// Hang guard of every wait (seconds): room for a sanitizer build drawing a
 /// 4K window in software on a busy machine.
 constexpr double kPatience = 60.0;
+/// How long a tap or key press is given to answer before it is tried again:
+/// long enough for a sanitizer build, so that a slow answer is not pressed
+/// twice (a second Escape would close the pause it opened).
+constexpr double kAnswer = 5.0;
 
 /// Polls `done` every 50 ms until it holds or `seconds` pass.
 template <class F>
