@@ -8,14 +8,33 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
 
 namespace eng::audio {
 
 namespace {
 ALenum formatOf(const Source& s) { return s.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+/// On a machine without sound, ALSA and OpenAL Soft each write their own
+/// lines on stderr when the device fails; the mixer says it in one line of
+/// ours. A log level the user set is kept.
+void quietSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // OpenAL Soft loads ALSA itself: set the handler in the same loaded
+    // library, and keep it loaded so the handler stays set.
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(ignoreAlsaMessage);
+}
 }  // namespace
 
 std::unique_ptr<OpenALBackend> OpenALBackend::open() {
+    quietSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     std::unique_ptr<OpenALBackend> backend(new OpenALBackend(device, false));

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/core/desktopWindow.h"
 #include "engine/display/group.h"
 #include "engine/display/sprite.h"
 #include "engine/input/touch.h"
@@ -22,6 +24,19 @@ void closeFonts();
 }
 namespace {
 Runtime* g_current = nullptr;
+
+/// Video drivers that "open" windows nobody can see.
+bool isInvisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+/// True when SDL_VIDEODRIVER names `driver` (it may hold a comma list).
+bool askedFor(const char* driver) {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    if (!env) return false;
+    const std::string list = std::string(",") + env + ",";
+    return list.find(std::string(",") + driver + ",") != std::string::npos;
+}
 }
 
 Runtime& rt() {
@@ -54,9 +69,15 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
     if (!config_.headless) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             windowError_ = std::string("cannot start video: ") + SDL_GetError();
+        } else if (const char* driver = SDL_GetCurrentVideoDriver(); isInvisibleDriver(driver) && !askedFor(driver)) {
+            // SDL falls back to these when no display answers: the game would
+            // run where nobody can see or stop it.
+            windowError_ = std::string("cannot start video: no display could be reached (SDL fell back to its \"") +
+                           driver + "\" video driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         } else {
-            window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       config_.windowW, config_.windowH,
+            const desktop::WindowPlace place = desktop::placeOnDisplay(0, config_.windowW, config_.windowH);
+            window_ = SDL_CreateWindow(config_.title.c_str(), place.x, place.y, place.w, place.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window_) windowError_ = std::string("cannot open the window: ") + SDL_GetError();
         }
@@ -181,6 +202,9 @@ void Runtime::pollEvents() {
             const TouchPhase phase = ev.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began
                                      : ev.type == SDL_MOUSEBUTTONUP ? TouchPhase::Ended
                                                                     : TouchPhase::Moved;
+            // Nothing is shown in the bars, so nothing there can be touched;
+            // a finger that started inside may still move or lift out there.
+            if (phase == TouchPhase::Began && !screen_.letterbox().containsContent(cx, cy)) break;
             input_->injectTouch(phase, cx, cy);
             break;
         }
@@ -192,10 +216,35 @@ void Runtime::pollEvents() {
 
 void Runtime::toggleFullscreen() {
     if (!window_) return;
+    if (ownFullscreen_ || (!isFullscreen() && desktop::withoutWindowManager(window_))) {
+        toggleOwnFullscreen();
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         console_.print(std::string("cannot change full screen: ") + SDL_GetError());
     // The size-changed event that follows re-letterboxes; some drivers send none.
     refreshWindowSize();
+}
+
+void Runtime::toggleOwnFullscreen() {
+    // With nobody to obey a full-screen request the window is simply moved
+    // over the whole display, and back; the resize events re-letterbox.
+    if (ownFullscreen_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        ownFullscreen_ = false;
+        return;
+    }
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+        console_.print(std::string("cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    ownFullscreen_ = true;
 }
 
 void Runtime::refreshWindowSize() {
@@ -205,7 +254,7 @@ void Runtime::refreshWindowSize() {
 }
 
 bool Runtime::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ && (ownFullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void Runtime::advanceSprites() {
@@ -275,8 +324,12 @@ void Runtime::draw() {
     Renderer& r = renderer();
     const Letterbox& box = screen_.letterbox();
     r.beginFrame();
+    // A strict letterbox: the bars stay black whatever a scene draws there.
+    const bool bars = box.offsetX > 0 || box.offsetY > 0;
+    if (bars) r.pushClip(box.contentPixels());
     const Affine root{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
     stage_->draw(r, root, 1.0f);
+    if (bars) r.popClip();
     r.endFrame();
 }
 

@@ -130,6 +130,8 @@ private:
     void pollEvents();
     /// The renderer and the letterbox follow the window's new size.
     void refreshWindowSize();
+    /// Full screen done by the runtime itself, where no window manager runs.
+    void toggleOwnFullscreen();
     void advanceSprites();
     static void runHooks(std::vector<Hook>& hooks);
     static size_t liveHooks(const std::vector<Hook>& hooks);
@@ -154,6 +156,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;
+    bool ownFullscreen_ = false;
+    struct { int x = 0, y = 0, w = 0, h = 0; } windowed_;  ///< restored when own full screen ends
 
     std::vector<Hook> frameListeners_;
     std::vector<Hook> physicsHooks_;

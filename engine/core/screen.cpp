@@ -1,6 +1,7 @@
 #include "engine/core/screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -22,6 +23,14 @@ Letterbox Letterbox::compute(int w, int h) {
         b.offsetX = b.marginX * b.scale;
     }
     return b;
+}
+
+SDL_Rect Letterbox::contentPixels() const {
+    // Rounded to the nearest edge: pixels are drawn by their centres.
+    const int x0 = int(std::lround(offsetX)), y0 = int(std::lround(offsetY));
+    const int x1 = int(std::lround(offsetX + kContentWidth * scale));
+    const int y1 = int(std::lround(offsetY + kContentHeight * scale));
+    return {x0, y0, std::min(x1, pixelWidth) - x0, std::min(y1, pixelHeight) - y0};
 }
 
 void Screen::pixelToContent(double px, double py, double& cx, double& cy) const {

@@ -1,7 +1,14 @@
 #pragma once
 // Screen metrics: the 320 by 480 content area letterboxed into the window.
+//
+// A strict letterbox: the runtime clips all drawing to the content area and
+// takes no touch that starts in the bars, so the picture is the same at every
+// window size, only scaled. Scenes lay themselves out within the content area
+// (the origins below only describe the bars).
 
 #include <string>
+
+#include <SDL2/SDL_rect.h>
 
 namespace eng {
 
@@ -25,6 +32,12 @@ struct Letterbox {
     /// Content x of the screen's left edge (<= 0: minus the bar width).
     double originX() const { return marginX == 0 ? 0.0 : -marginX; }  // never -0
     double originY() const { return marginY == 0 ? 0.0 : -marginY; }
+    /// The content area in window pixels.
+    SDL_Rect contentPixels() const;
+    /// True for a content point inside the content area (edges included).
+    static bool containsContent(double x, double y) {
+        return x >= 0 && y >= 0 && x <= kContentWidth && y <= kContentHeight;
+    }
     /// "@2x" when content is drawn at twice its size or more, else "".
     std::string imageSuffix() const { return scale >= 2.0 ? "@2x" : ""; }
 };

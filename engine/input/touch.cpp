@@ -49,8 +49,8 @@ void InputRouter::injectFocusLost() { queue_.push_back({RawKind::FocusLost, Touc
 
 void InputRouter::injectKey(Key key) { queue_.push_back({RawKind::Key, TouchPhase::Began, 0, 0, key}); }
 
-int InputRouter::bindKey(Key key, const std::shared_ptr<DisplayObject>& button) {
-    keys_.push_back({nextListenerId_, key, button});
+int InputRouter::bindKey(Key key, const std::shared_ptr<DisplayObject>& button, std::function<void()> reveal) {
+    keys_.push_back({nextListenerId_, key, button, std::move(reveal)});
     return nextListenerId_++;
 }
 
@@ -77,6 +77,7 @@ void InputRouter::deliverKey(Key key, double now) {
     for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
         if (it->key != key) continue;
         auto button = it->button.lock();
+        if (it->reveal && button && !button->removed()) it->reveal();
         if (!showing(button)) continue;
         const Rect r = button->contentBounds();
         const double x = (r.xMin + r.xMax) / 2, y = (r.yMin + r.yMax) / 2;

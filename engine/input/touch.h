@@ -59,8 +59,10 @@ public:
     /// would swallow the tap. The newest binding of a key whose button is
     /// still on the stage and visible wins; removed buttons drop out by
     /// themselves, so an overlay's button shadows the scene's beneath until
-    /// the overlay goes. Returns an id for `unbindKey`.
-    int bindKey(Key key, const std::shared_ptr<DisplayObject>& button);
+    /// the overlay goes. `reveal`, when given, runs first on each press: for
+    /// a button that shows only on demand (the movie's Skip comes with its
+    /// controls). Returns an id for `unbindKey`.
+    int bindKey(Key key, const std::shared_ptr<DisplayObject>& button, std::function<void()> reveal = {});
     void unbindKey(int id);
 
     /// Sends all phases of the current touch to `obj` (null releases).
@@ -88,7 +90,7 @@ public:
 private:
     enum class RawKind { Touch, FocusLost, Key };
     struct Raw { RawKind kind; TouchPhase phase; double x, y; Key key; };
-    struct KeyBinding { int id; Key key; std::weak_ptr<DisplayObject> button; };
+    struct KeyBinding { int id; Key key; std::weak_ptr<DisplayObject> button; std::function<void()> reveal; };
     void deliver(TouchPhase phase, double x, double y, double now);
     void deliverTap(double x, double y, double now);
     void deliverKey(Key key, double now);

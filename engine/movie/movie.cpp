@@ -11,6 +11,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/display/factories.h"
+#include "engine/input/touch.h"
 #include "engine/render/texture.h"
 
 #ifdef CRANIDOO_MOVIE_SOUND
@@ -81,7 +82,8 @@ TextPtr makeLabel(const GroupPtr& parent, const std::string& text, double x, dou
 }
 } // namespace
 
-Movie::Movie(std::string path, MovieEndFn onEnd) : path_(std::move(path)), onEnd_(std::move(onEnd)) {
+Movie::Movie(std::string path, MovieEndFn onEnd, int soundChannel)
+    : path_(std::move(path)), onEnd_(std::move(onEnd)), askedChannel_(soundChannel) {
     report_.path = path_;
 }
 
@@ -89,8 +91,8 @@ Movie::~Movie() {
     stopSound();
 }
 
-std::shared_ptr<Movie> Movie::play(const std::string& path, MovieEndFn onEnd) {
-    std::shared_ptr<Movie> movie(new Movie(path, std::move(onEnd)));
+std::shared_ptr<Movie> Movie::play(const std::string& path, MovieEndFn onEnd, int soundChannel) {
+    std::shared_ptr<Movie> movie(new Movie(path, std::move(onEnd), soundChannel));
     // The hook owns the movie until it has reported its end.
     movie->hook_ = rt().addStepHook(StepPhase::AfterPhysics, [movie] { movie->tick(); });
     if (!movie->start()) movie->finish(false, false, true);
@@ -116,9 +118,9 @@ bool Movie::start() {
 
 void Movie::buildView() {
     Screen& screen = rt().screen();
-    const double w = screen.actualContentWidth(), h = screen.actualContentHeight();
-    const double left = screen.originX(), top = screen.originY();
-    const double cx = left + w / 2, cy = top + h / 2;
+    // The content area: the runtime keeps the bars black around it.
+    const double w = screen.contentWidth(), h = screen.contentHeight();
+    const double cx = w / 2, cy = h / 2;
 
     view_ = display::newGroup(rt().stage());
     auto black = display::newRect(view_, cx, cy, w, h);
@@ -138,7 +140,7 @@ void Movie::buildView() {
     picture_->setPosition(cx, cy);
 
     controls_ = display::newGroup(view_);
-    const double by = top + h - kButtonsFromBottom;
+    const double by = h - kButtonsFromBottom;
     const double pauseX = cx - (kButtonWidth + kButtonGap) / 2, skipX = cx + (kButtonWidth + kButtonGap) / 2;
     auto pauseButton = display::newRoundedRect(controls_, pauseX, by, kButtonWidth, kButtonHeight, 8);
     auto skipButton = display::newRoundedRect(controls_, skipX, by, kButtonWidth, kButtonHeight, 8);
@@ -160,6 +162,10 @@ void Movie::buildView() {
     skipButton->addTapListener([weak](TapEvent&) {
         if (auto self = weak.lock()) self->skip();
         return true;
+    });
+    // Escape presses Skip, shown first as a tap would show it.
+    rt().input().bindKey(Key::Escape, skipButton, [weak] {
+        if (auto self = weak.lock()) self->toggleControls();
     });
     controls_->setVisible(false);
 }
@@ -185,7 +191,9 @@ void Movie::startSound() {
     audio::StreamPtr stream = mixer->loadStream(soundFile_);
     if (!stream) return;  // the mixer logged why
     sound_ = stream;
-    soundChannel_ = mixer->play(stream);
+    audio::PlayOptions options;
+    options.channel = askedChannel_;
+    soundChannel_ = mixer->play(stream, options);
 #endif
 }
 

@@ -30,10 +30,10 @@ using MovieEndFn = std::function<void(const MovieEndEvent&)>;
 /// last picture that is due, so headless it plays on virtual time exactly as
 /// it does in the window. The runtime keeps it alive until its end report.
 ///
-/// Playback covers the whole screen (bars included) with black, the picture
-/// scaled to fit and centred; it takes every touch and tap so nothing beneath
-/// reacts. A tap shows the controls (Pause/Resume and Skip) for
-/// kControlsMillis; Skip ends the movie.
+/// Playback covers the content area with black, the picture scaled to fit
+/// and centred; it takes every touch and tap so nothing beneath reacts. A tap
+/// shows the controls (Pause/Resume and Skip) for kControlsMillis; Skip ends
+/// the movie, and Escape is Skip.
 ///
 /// The end is reported exactly once, in the frame it happens (the frame after
 /// play() for a file that cannot be played, with one console line saying
@@ -44,8 +44,10 @@ public:
     /// How long the controls stay after a tap.
     static constexpr double kControlsMillis = 3000.0;
 
-    /// Starts `path` (relative paths are in the resource folder).
-    static std::shared_ptr<Movie> play(const std::string& path, MovieEndFn onEnd);
+    /// Starts `path` (relative paths are in the resource folder). Its sound
+    /// plays on `soundChannel`, at that channel's volume, when one is named
+    /// (the caller keeps it free); else on a free channel.
+    static std::shared_ptr<Movie> play(const std::string& path, MovieEndFn onEnd, int soundChannel = 0);
     ~Movie();
     Movie(const Movie&) = delete;
     Movie& operator=(const Movie&) = delete;
@@ -74,7 +76,7 @@ public:
 private:
     enum class State { Playing, Ending, Reported };
 
-    Movie(std::string path, MovieEndFn onEnd);
+    Movie(std::string path, MovieEndFn onEnd, int soundChannel);
     bool start();
     void buildView();
     void startSound();
@@ -108,6 +110,7 @@ private:
 
     std::string soundFile_;
     std::shared_ptr<void> sound_;  // the mixer's stream, kept opaque here
+    int askedChannel_ = 0;         ///< as given to play(); 0: any free one
     int soundChannel_ = 0;
 };
 

@@ -17,7 +17,7 @@ void printHelp() {
                 "Fling a brain through walled levels full of zombies.\n"
                 "The mouse is the finger: press on the brain, drag away from it and let go.\n\n"
                 "Keys:\n"
-                "  Escape           pause and continue in a level; Back in the menus\n"
+                "  Escape           pause and continue in a level; Back in the menus; skip the movie\n"
                 "  F11, Alt+Enter   toggle full screen\n\n"
                 "Options:\n"
                 "  --help           show this help and exit\n"

@@ -16,8 +16,10 @@ void setScreenMetrics() {
     const eng::Screen& s = eng::rt().screen();
     screenW = s.contentWidth();
     screenH = s.contentHeight();
-    screenOX = s.originX();
-    screenOY = s.originY();
+    // The window's bars belong to no scene (the runtime keeps them black), so
+    // every scene lays out within the content area at every window size.
+    screenOX = 0;
+    screenOY = 0;
     halfW = screenW * 0.5;
     halfH = screenH * 0.5;
 }

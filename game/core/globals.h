@@ -32,9 +32,11 @@ struct LevelRecord;
 
 /// Content size: 320 by 480.
 extern double screenW, screenH;
-/// The screen's top-left corner in content points: 0, or negative by the
-/// letterbox margin. The whole screen is the rectangle from (screenOX,
-/// screenOY) measuring screenW - 2 screenOX by screenH - 2 screenOY.
+/// The screen's top-left corner in content points. Always 0: the window is a
+/// strict letterbox whose bars nothing is drawn into, so the screen a scene
+/// lays out on is the content area at every window size. Layouts still cover
+/// it as the rectangle from (screenOX, screenOY) measuring screenW - 2
+/// screenOX by screenH - 2 screenOY.
 extern double screenOX, screenOY;
 /// screenW / 2 and screenH / 2.
 extern double halfW, halfH;

@@ -150,9 +150,8 @@ void lossScreen(LevelState& level) {
     const eng::Screen& screen = eng::rt().screen();
     const double halfW = screen.contentWidth() / 2, halfH = screen.contentHeight() / 2;
 
-    auto cover = eng::display::newRect(level.uiGroup, 0, 0, screen.actualContentWidth(), screen.actualContentHeight());
+    auto cover = eng::display::newRect(level.uiGroup, 0, 0, screen.contentWidth(), screen.contentHeight());
     cover->setAnchor(0, 0);
-    cover->setPosition(screen.originX(), screen.originY());
     cover->setFillColor(0, 0, 0, 1);
     level.tweenFrom(cover, {{eng::Property::Alpha, 0}}, ease(3000));
 

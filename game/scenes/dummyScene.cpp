@@ -88,7 +88,10 @@ void DummyScene::playIntro() {
         *gone = true;
         fadeTo("level", {{"world", 1}, {"level", 1}});
     };
-    movie_ = eng::Movie::play(kIntroMovieFile, [toFirstLevel](const eng::MovieEndEvent&) { toFirstLevel(); });
+    // The soundtrack is music: it follows the music switch, at the music's
+    // volume, on the channel the level grid has just stopped.
+    movie_ = eng::Movie::play(
+        kIntroMovieFile, [toFirstLevel](const eng::MovieEndEvent&) { toFirstLevel(); }, audioChannels.music);
     // Where the platform cannot wait for the movie, the level opens at once.
     if (eng::device::platformName() == "Win") toFirstLevel();
 }

@@ -83,6 +83,23 @@ TEST(Render, LetterboxImageSuffixTintClipAndBatching) {
     EXPECT_LE(h.runtime().renderer().batchesLastFrame(), 4);
 }
 
+TEST(Render, NothingReachesTheBars) {
+    // Wide and tall windows, drawn over by more than the content area.
+    struct Case { int w, h; int barX, barY; };
+    for (const Case c : {Case{480, 480, 40, 240}, Case{320, 560, 160, 20}}) {
+        SCOPED_TRACE(c.w * 10000 + c.h);
+        Harness h(1, c.w, c.h);
+        auto r = display::newRect(nullptr, 160, 240, 1000, 1000);
+        r->setFillColor(1, 1, 1);
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(rgb(Harness::pixel(s, c.barX, c.barY)), 0x000000u);
+        EXPECT_EQ(rgb(Harness::pixel(s, 2, 2)), 0x000000u);
+        EXPECT_EQ(rgb(Harness::pixel(s, c.w / 2, c.h / 2)), 0xffffffu);
+        SDL_FreeSurface(s);
+    }
+}
+
 TEST(Render, TallWindowDrawsContentCentred) {
     Harness h(1, 320, 560);  // 40 px bars top and bottom
     EXPECT_EQ(h.runtime().screen().originY(), -40);

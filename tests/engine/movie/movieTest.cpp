@@ -125,6 +125,20 @@ TEST(Movie, TapShowsControlsPauseHoldsAndSkipEnds) {
     EXPECT_EQ(beneathTaps, 0);
 }
 
+TEST(Movie, EscapeIsTheSkipButton) {
+    Harness h;
+    const std::string path = moviePath(h, "escape.mp4");
+    ASSERT_TRUE(movietest::writeMovie(path, 30, false));
+    std::optional<MovieEndEvent> report;
+    auto movie = Movie::play(path, [&](const MovieEndEvent& e) { report = e; });
+    h.step(3);
+    ASSERT_FALSE(movie->controlsShown());  // Skip is hidden until asked for
+    h.runtime().input().injectKey(Key::Escape);
+    h.step();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->skipped);
+}
+
 TEST(Movie, SoundPlaysThroughTheMixerAndStopsAtTheEnd) {
     Harness h;
     // The movie's sound file goes to the temporary folder: give this test one

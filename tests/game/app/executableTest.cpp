@@ -22,7 +22,7 @@ struct GameRun {
 
 /// Runs the game with `args` under `env` (shell words), waiting for its end.
 GameRun runGame(const std::string& env, const std::string& args) {
-    const std::string cmd = env + " timeout 20 '" CRANIDOO_EXECUTABLE "' " + args + " 2>&1";
+    const std::string cmd = env + " timeout 10 '" CRANIDOO_EXECUTABLE "' " + args + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -46,6 +46,21 @@ TEST(Executable, WithoutAVideoSystemItSaysWhyInOneLineAndExitsWithOne) {
     EXPECT_EQ(lines(r.out), 1) << r.out;
     EXPECT_NE(r.out.find("cannot start video"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("DISPLAY"), std::string::npos) << r.out;
+}
+
+TEST(Executable, WithNoDisplayAtAllItLeavesAtOnceInsteadOfRunningUnseen) {
+    // SDL left to choose its driver falls back to one that draws nowhere. A
+    // login has a runtime folder (without one the Wayland library complains
+    // on a line of its own).
+    char runtimeDir[] = "/tmp/cranidoo-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(runtimeDir), nullptr);
+    const GameRun r = runGame(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=") +
+                                  runtimeDir + " XDG_DATA_HOME=/nonexistent",
+                              "");
+    std::filesystem::remove(runtimeDir);
+    EXPECT_EQ(r.status, 1) << "124: still running when the time ran out";
+    EXPECT_EQ(lines(r.out), 1) << r.out;
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
 }
 
 TEST(Executable, HelpVersionAndUnknownOptions) {

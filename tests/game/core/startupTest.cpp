@@ -61,17 +61,16 @@ TEST_F(StartupTest, LaunchPrintsItsLinesInOrder) {
     EXPECT_TRUE(mem[0].ends_with(" mb"));
 }
 
-TEST_F(StartupTest, LetterboxedScreenGivesNegativeOrigin) {
-    // 800 by 1000 pixels: content drawn at 2.083, bars of 32 points left and
-    // right, none above (where the arithmetic leaves a speck of 1e-14).
+TEST_F(StartupTest, LetterboxedWindowLeavesTheContentAreaAsTheScreen) {
+    // 800 by 1000 pixels: content drawn at 2.083 with bars of 32 points left
+    // and right, which nothing is drawn into: the game's screen is the content.
     h.runtime().setPixelSize(800, 1000);
     launch();
-    EXPECT_TRUE(h.logged("screen origin: -32 x 0"));
-    EXPECT_DOUBLE_EQ(screenOX, -32);
+    EXPECT_TRUE(h.logged("screen origin: 0 x 0"));
+    EXPECT_EQ(screenOX, 0);
     EXPECT_EQ(screenOY, 0);
     EXPECT_DOUBLE_EQ(halfW, 160);
-    // The logo covers the whole screen, margins included.
-    EXPECT_NEAR(mothLogo->xScale(), 384.0 / 320.0, 1e-9);
+    EXPECT_NEAR(mothLogo->xScale(), 1.0, 1e-9);
 }
 
 TEST_F(StartupTest, BarAndLogoFrameByFrame) {

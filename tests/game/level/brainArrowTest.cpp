@@ -81,11 +81,11 @@ TEST_F(BrainArrowTest, PointsAtTheZombieFromSeventyFivePointsOut) {
     }
 }
 
-TEST_F(BrainArrowTest, ThresholdIsHalfTheWidthPlusTwiceTheMargin) {
+TEST_F(BrainArrowTest, ThresholdIsHalfTheWidthInEveryWindow) {
     // Distances from the brain; the arrow stands 75 points out toward the zombie.
     struct Case { int pixelW; double fromBrain; bool shows; };
-    const Case cases[] = {{640, 230, false}, {640, 240, true}, {800, 150, false}, {800, 160, true}};
-    // 800 by 960 pixels: 40 points of margin each side, threshold 160 - 80.
+    const Case cases[] = {{640, 230, false}, {640, 240, true}, {800, 230, false}, {800, 240, true}};
+    // 800 by 960 pixels: 40 points of bar each side, which show nothing.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pixelW * 1000 + c.fromBrain);
         h.runtime().setPixelSize(c.pixelW, 960);

@@ -7,9 +7,10 @@ namespace {
 
 class LevelHudTest : public LevelTest {};
 
-TEST_F(LevelHudTest, LayoutFollowsTheDockOnTheTopEdgeOfTheScreen) {
+TEST_F(LevelHudTest, LayoutFollowsTheDockOnTheTopEdgeOfTheContent) {
     struct Case { int pixelH; double originY; };
-    for (const Case c : {Case{960, 0}, Case{1200, -60}}) {
+    // A taller window has bars, which nothing is drawn into: the same layout.
+    for (const Case c : {Case{960, 0}, Case{1200, 0}}) {
         SCOPED_TRACE(c.pixelH);
         h.runtime().setPixelSize(640, c.pixelH);
         setScreenMetrics();

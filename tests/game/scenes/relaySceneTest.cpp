@@ -126,5 +126,25 @@ TEST_F(RelayTest, IntroMoviePlaysThenLevelOneOneOpensWithOnlyItsNumbers) {
     ASSERT_EQ(openings("level").size(), 1u);
 }
 
+TEST_F(RelayTest, IntroSoundtrackIsMusicAndFollowsTheMusicSwitch) {
+    eng::rt().scenes().registerScene("level", [] { return std::make_shared<RecordingScene>("level"); });
+    struct Case { bool musicMuted, sfxMuted; float volume; };
+    for (const Case c : {Case{false, true, 0.7f}, Case{true, false, 0.0f}}) {
+        SCOPED_TRACE(c.musicMuted);
+        c.musicMuted ? muteMusicChannel() : unmuteMusicChannel();
+        c.sfxMuted ? muteSfxChannels() : unmuteSfxChannels();
+        go("oldScene", {});
+        go(kDummyScene, {{"destination", "introMovie"}});
+        auto movie = relay()->movie();
+        ASSERT_NE(movie, nullptr);
+        h.step(5);
+        ASSERT_EQ(movie->soundChannel(), audioChannels.music);
+        EXPECT_TRUE(gameMixer().isChannelPlaying(audioChannels.music));
+        EXPECT_FLOAT_EQ(gameMixer().volume(audioChannels.music), c.volume);
+        movie->skip();
+        h.step();
+    }
+}
+
 } // namespace
 } // namespace game::testing
