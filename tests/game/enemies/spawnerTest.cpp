@@ -151,17 +151,16 @@ TEST_F(SpawnerTest, AHugeValueFromADamagedFileIsQuotedInTheLogByAShortPrefix) {
         for (const std::string& l : eng::rt().console().lines()) EXPECT_LT(l.size(), 400u) << l.substr(0, 100);
         leave();
     }
-    // An atlas description with a frame name of a megabyte (the art says so
-    // on standard output).
+    // An atlas description with a frame name of a megabyte: its frame is
+    // refused by a line that quotes the name's first bytes only.
     {
         const ArtOverride art = editedArt("hugeNameArt", "zombies/normal.json",
                                           [&](nlohmann::json& d) { d["frameIndex"][huge] = "one"; });
         arena();
-        ::testing::internal::CaptureStdout();
+        eng::rt().console().clear();
         add(NormalZombie::create(300, 300));
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find("is damaged (frame \"zzz"), std::string::npos);
-        EXPECT_LT(out.size(), 2000u);
+        EXPECT_TRUE(h.logged("frame \"zzz"));
+        for (const std::string& l : eng::rt().console().lines()) EXPECT_LT(l.size(), 400u) << l.substr(0, 100);
     }
 }
 
