@@ -1,7 +1,7 @@
 // levelsearch: records the levels' replay files, the proofs that each level
 // can be won with its three stars (see README).
 //
-//   levelsearch [--jobs N] OUTDIR --all     every level, N side by side (all cores by default)
+//   levelsearch [--jobs N] --all OUTDIR     every level, N side by side (all cores by default)
 //   levelsearch [--jobs N] OUTDIR LEVEL...  the levels named ("level3-4" or "3-4")
 //   levelsearch --replay FILE               plays a replay file and says whether it holds
 //
@@ -35,7 +35,7 @@ constexpr uint64_t kWays = 4;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: levelsearch [--jobs N] OUTDIR --all\n"
+                 "usage: levelsearch [--jobs N] --all OUTDIR\n"
                  "       levelsearch [--jobs N] OUTDIR LEVEL...\n"
                  "       levelsearch --replay FILE\n");
     return 2;
@@ -99,21 +99,29 @@ int main(int argc, char** argv) {
         if (!game::bot::parseLevel(args[1], id)) return usage();
         return searchOne(self, id, args[2]);
     }
+    // The options may stand anywhere: "--all OUTDIR" reads as well as "OUTDIR --all".
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    if (args.size() >= 2 && args[0] == "--jobs") {
-        jobs = static_cast<unsigned>(std::max(1, std::atoi(args[1].c_str())));
-        args.erase(args.begin(), args.begin() + 2);
+    bool all = false;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--jobs" && i + 1 < args.size()) {
+            jobs = static_cast<unsigned>(std::max(1, std::atoi(args[++i].c_str())));
+        } else if (args[i] == "--all") {
+            all = true;
+        } else {
+            rest.push_back(args[i]);
+        }
     }
-    if (args.size() < 2) return usage();
-    const std::string outDir = args[0];
+    if (rest.empty() || all == (rest.size() > 1)) return usage();
+    const std::string outDir = rest[0];
     std::vector<LevelId> levels;
-    if (args.size() == 2 && args[1] == "--all") {
+    if (all) {
         levels = game::bot::allLevels();
     } else {
-        for (size_t i = 1; i < args.size(); ++i) {
+        for (size_t i = 1; i < rest.size(); ++i) {
             LevelId id;
-            if (!game::bot::parseLevel(args[i], id)) {
-                std::fprintf(stderr, "levelsearch: no level %s\n", args[i].c_str());
+            if (!game::bot::parseLevel(rest[i], id)) {
+                std::fprintf(stderr, "levelsearch: no level %s\n", rest[i].c_str());
                 return usage();
             }
             levels.push_back(id);
