@@ -773,9 +773,9 @@ void drawRows(const Rows& k) {
     const auto* texels = q.texture ? static_cast<const uint8_t*>(q.texture->pixels) : nullptr;
     auto* rows = static_cast<uint8_t*>(k.target->pixels);
     const int clipX0 = k.clip->x, clipX1 = k.clip->x + k.clip->w;
-    TurnedRows turned;
-    for (int y = k.y0; y < k.y1; ++y) {
-        // The row's span: where its centre line crosses the quad's edges.
+    // The pixels of row y whose centre lies in the quad, [x0, x1).
+    auto span = [&](int y, int& x0, int& x1) {
+        // Where the row's centre line crosses the quad's edges.
         const double yc = y + 0.5;
         double xl = INFINITY, xr = -INFINITY;
         for (int e = 0; e < k.numEdges; ++e) {
@@ -785,11 +785,23 @@ void drawRows(const Rows& k) {
             xl = std::min(xl, x);
             xr = std::max(xr, x);
         }
-        if (!(xl < xr)) continue;
+        if (!(xl < xr)) return false;
         // Pixels whose centre lies in [xl, xr).
-        const int x0 = std::max(clipX0, static_cast<int>(std::ceil(xl - 0.5)));
-        const int x1 = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5)));
-        if (x0 >= x1) continue;
+        x0 = std::max(clipX0, static_cast<int>(std::ceil(xl - 0.5)));
+        x1 = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5)));
+        return x0 < x1;
+    };
+    // An upright rectangle (most sprites and tiles) has two upright sides
+    // running its whole height, which every row crosses at the same pixels.
+    const bool upright = k.numEdges == 2 && k.edges[0].slope == 0 && k.edges[1].slope == 0 &&
+                         k.edges[0].yTop == k.edges[1].yTop && k.edges[0].yBottom == k.edges[1].yBottom;
+    int uprightX0 = 0, uprightX1 = 0;
+    if (upright && !span(k.y0, uprightX0, uprightX1)) return;
+    TurnedRows turned;
+    for (int y = k.y0; y < k.y1; ++y) {
+        const double yc = y + 0.5;
+        int x0 = uprightX0, x1 = uprightX1;
+        if (!upright && !span(y, x0, x1)) continue;
         const int n = x1 - x0;
         uint32_t* dst = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * k.target->pitch) + x0;
         if (!q.texture) {
