@@ -144,18 +144,22 @@ inline uint32_t over(uint32_t d, uint32_t t) {
 }
 
 /// True when the walk steps exactly one texel along one texel row at every
-/// pixel, so it reads `n` neighbouring texels: what an unscaled, unturned
-/// image gives, even when rounding left its step a hair off 1.
+/// pixel, forward (`Dir` 1) or back (-1, a mirrored image), so it reads `n`
+/// neighbouring texels: what an unscaled, unturned image gives, even when
+/// rounding left its step a hair off 1.
+template <int Dir>
 inline bool walksOneRow(const Walk& w, int n) {
-    if (w.du <= (1 << kFrac) / 2 || w.du >= (1 << kFrac) * 3 / 2) return false;
+    const int32_t du = Dir * w.du;
+    if (du <= (1 << kFrac) / 2 || du >= (1 << kFrac) * 3 / 2) return false;
     if (w.dv <= -(1 << kFrac) || w.dv >= (1 << kFrac)) return false;
     const int64_t last = n - 1;
     const int64_t uEnd = static_cast<int64_t>(w.u) + last * w.du;
     const int64_t vEnd = static_cast<int64_t>(w.v) + last * w.dv;
     // Steps between half and one and a half texels advance the column by 1
-    // or by 0/2; reaching exactly n - 1 columns on means every step was 1.
-    // A row step under one texel keeps to one row iff both ends share it.
-    return (uEnd >> kFrac) - (w.u >> kFrac) == last && (vEnd >> kFrac) == (w.v >> kFrac);
+    // or by 0/2 (never both in one walk); reaching exactly n - 1 columns on
+    // means every step was 1. A row step under one texel keeps to one row
+    // iff both ends share it.
+    return Dir * ((uEnd >> kFrac) - (w.u >> kFrac)) == last && (vEnd >> kFrac) == (w.v >> kFrac);
 }
 
 #if defined(__SSE2__)
@@ -724,6 +728,44 @@ private:
     int count_ = 0;
 };
 
+/// An untinted normal span of a mirrored image, walking one texel row
+/// backwards (pixel i shows column u - i), drawn by the row's runs: solid
+/// runs copied texel by texel when unfaded, clear ones skipped, and the rest
+/// drawn as drawSpan draws it, so the pixels are the very ones it gives.
+template <bool Opaque>
+void drawMirroredSpan(uint32_t* dst, int n, const Walk& w, const RowRuns& runs, uint32_t ta) {
+    const int row = w.v >> kFrac, u = w.u >> kFrac;
+    const auto* src = reinterpret_cast<const uint32_t*>(w.pixels + static_cast<ptrdiff_t>(row) * w.pitch) + u;
+    auto blend = [&](int from, int count) {
+        Walk at = w;
+        at.u += at.du * from;
+        drawSpan<BlendMode::Normal, Opaque>(dst + from, count, at, 256, 256, 256, ta);
+    };
+    const RowRuns::Run* first = runs.runs.data() + runs.rowStart[row];
+    // Runs from the one holding column u down, in the order the pixels meet them.
+    const RowRuns::Run* run = std::partition_point(first, runs.runs.data() + runs.rowStart[row + 1],
+                                                   [u](const RowRuns::Run& r) { return r.begin <= u; });
+    int i = 0;
+    while (run != first && i < n) {
+        --run;
+        const int from = u + 1 - run->end, to = std::min(n, u + 1 - run->begin);
+        if (from > i) {
+            const int gap = std::min(from, n) - i;
+            blend(i, gap);
+            i += gap;
+            if (i >= n) break;
+        }
+        if (run->solid) {
+            if (Opaque)
+                for (int k = i; k < to; ++k) dst[k] = src[-k];
+            else
+                blend(i, to - i);
+        }
+        i = to;
+    }
+    if (i < n) blend(i, n - i);
+}
+
 /// The rows of one quad, with the span loop inlined for one blend mode.
 template <BlendMode Mode, bool Opaque>
 void drawRows(const Rows& k) {
@@ -731,9 +773,9 @@ void drawRows(const Rows& k) {
     const auto* texels = q.texture ? static_cast<const uint8_t*>(q.texture->pixels) : nullptr;
     auto* rows = static_cast<uint8_t*>(k.target->pixels);
     const int clipX0 = k.clip->x, clipX1 = k.clip->x + k.clip->w;
-    TurnedRows turned;
-    for (int y = k.y0; y < k.y1; ++y) {
-        // The row's span: where its centre line crosses the quad's edges.
+    // The pixels of row y whose centre lies in the quad, [x0, x1).
+    auto span = [&](int y, int& x0, int& x1) {
+        // Where the row's centre line crosses the quad's edges.
         const double yc = y + 0.5;
         double xl = INFINITY, xr = -INFINITY;
         for (int e = 0; e < k.numEdges; ++e) {
@@ -743,11 +785,23 @@ void drawRows(const Rows& k) {
             xl = std::min(xl, x);
             xr = std::max(xr, x);
         }
-        if (!(xl < xr)) continue;
+        if (!(xl < xr)) return false;
         // Pixels whose centre lies in [xl, xr).
-        const int x0 = std::max(clipX0, static_cast<int>(std::ceil(xl - 0.5)));
-        const int x1 = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5)));
-        if (x0 >= x1) continue;
+        x0 = std::max(clipX0, static_cast<int>(std::ceil(xl - 0.5)));
+        x1 = std::min(clipX1, static_cast<int>(std::ceil(xr - 0.5)));
+        return x0 < x1;
+    };
+    // An upright rectangle (most sprites and tiles) has two upright sides
+    // running its whole height, which every row crosses at the same pixels.
+    const bool upright = k.numEdges == 2 && k.edges[0].slope == 0 && k.edges[1].slope == 0 &&
+                         k.edges[0].yTop == k.edges[1].yTop && k.edges[0].yBottom == k.edges[1].yBottom;
+    int uprightX0 = 0, uprightX1 = 0;
+    if (upright && !span(k.y0, uprightX0, uprightX1)) return;
+    TurnedRows turned;
+    for (int y = k.y0; y < k.y1; ++y) {
+        const double yc = y + 0.5;
+        int x0 = uprightX0, x1 = uprightX1;
+        if (!upright && !span(y, x0, x1)) continue;
         const int n = x1 - x0;
         uint32_t* dst = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * k.target->pitch) + x0;
         if (!q.texture) {
@@ -774,7 +828,7 @@ void drawRows(const Rows& k) {
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
         if constexpr (Mode == BlendMode::Normal) {
-            if (k.white && walksOneRow(w, n)) {
+            if (k.white && walksOneRow<1>(w, n)) {
                 const int row = w.v >> kFrac, u = w.u >> kFrac;
                 const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) *
                                                                                  q.texture->pitch) + u;
@@ -785,6 +839,10 @@ void drawRows(const Rows& k) {
                     run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
                 }
                 copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
+                continue;
+            }
+            if (k.white && q.runs && walksOneRow<-1>(w, n)) {
+                drawMirroredSpan<Opaque>(dst, n, w, *q.runs, k.ta);
                 continue;
             }
             if (Opaque && k.white && TurnedRows::takes(w)) {

@@ -408,8 +408,8 @@ TEST(SoftRaster, ScaledImagesMixTexelsWithinTheirOwnFrame) {
 
 // Unscaled images copy solid runs whole and skip clear ones by a table made
 // once per texture: runs of every length, a span starting inside one (the
-// image off the screen's left edge), and the same image faded, must come out
-// as texel-by-texel blending gives.
+// image off the screen's left edge), the same image faded, and all of it
+// mirrored across, must come out as texel-by-texel blending gives.
 TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
     constexpr int kSize = 64;
     // Segment lengths cycle solid, see-through, clear; each row starts the
@@ -425,16 +425,20 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
 
     struct Case {
         const char* name;
-        double x;      ///< the image's left edge
-        int firstTexel;  ///< the texel column at pixel 0 of its span
-        int pixel0;    ///< the first pixel drawn
+        double x;    ///< the image's anchor (its left edge; its right edge when mirrored)
+        int dir;     ///< 1, or -1 for an image mirrored across
+        int origin;  ///< the pixel that shows texel column 0
         float alpha;
     };
     const Case cases[] = {
-        {"whole", 100.3, 0, 100, 1},
-        {"cut by the left edge", -7.4, 7, 0, 1},
-        {"whole, faded", 100.3, 0, 100, 0.6f},
-        {"cut, faded", -7.4, 7, 0, 0.6f},
+        {"whole", 100.3, 1, 100, 1},
+        {"cut by the left edge", -7.4, 1, -7, 1},
+        {"whole, faded", 100.3, 1, 100, 0.6f},
+        {"cut, faded", -7.4, 1, -7, 0.6f},
+        {"mirrored", 200.3, -1, 199, 1},
+        {"mirrored, cut by the left edge", 50.6, -1, 50, 1},
+        {"mirrored, faded", 200.3, -1, 199, 0.6f},
+        {"mirrored, cut, faded", 50.6, -1, 50, 0.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,6 +453,7 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         auto image = display::newImage(nullptr, path);
         image->setAnchor(0, 0);
         image->setPosition(c.x, 50.4);
+        image->setXScale(c.dir);
         image->setAlpha(c.alpha);
 
         SDL_Surface* s = h.renderPixels();
@@ -456,8 +461,9 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         ASSERT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
         const uint32_t fade = uint32_t(std::lround(c.alpha * 255));
         for (int y = 0; y < kSize; ++y)
-            for (int x = c.firstTexel; x < kSize; ++x) {
-                const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.pixel0 + x - c.firstTexel, 50 + y));
+            for (int x = 0; x < kSize; ++x) {
+                if (c.origin + c.dir * x < 0) continue;  // off the left edge
+                const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.origin + c.dir * x, 50 + y));
                 const uint32_t a = (t >> 24) * fade / 255;
                 ASSERT_TRUE(overBlue(got, t, a, 2)) << "at " << x << "," << y;
             }
