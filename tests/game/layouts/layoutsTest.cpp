@@ -332,10 +332,11 @@ TEST_F(LayoutLoading, LoadingTwiceHalvesTheAuthoredValuesOnce) {
 
 TEST_F(LayoutLoading, EveryLevelPlaysSixtyFramesWithTheRealKinds) {
     testing::bindGameKinds();
+    // A kind the levels use but nobody registers must fail here, not pass as a skip.
     for (const std::string& kind : kLevelKinds)
-        if (!actorKinds().count(kind)) GTEST_SKIP() << "kind '" << kind << "' is not built yet";
+        ASSERT_TRUE(actorKinds().count(kind)) << "kind '" << kind << "' has no factory";
     for (const char* kind : {"normal", "bumper", "scared", "tenderizer"})
-        if (!zombieKinds().count(kind)) GTEST_SKIP() << "zombie kind '" << kind << "' is not built yet";
+        ASSERT_TRUE(zombieKinds().count(kind)) << "zombie kind '" << kind << "' has no factory";
     for (const LevelCase& c : allLevels()) {
         open(c.world, c.level);
         h.step(60);
