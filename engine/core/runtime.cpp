@@ -70,7 +70,9 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
 }
 
 Runtime::~Runtime() {
-    scenes_->finishTransitions();
+    // A scene change still running is dropped: finishing it would run the
+    // incoming scene's entry on a game that is already letting go.
+    scenes_->shutdown();
     // Removing the stage drops listeners and body links while every service
     // they may call back into still exists.
     stage_->removeSelf();

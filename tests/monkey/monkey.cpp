@@ -68,6 +68,8 @@ namespace {
 
 /// Window sizes the seeds take in turn: exact 2x, bars left and right, bars
 /// above and below, and a scale that is not a whole number.
+/// How long a run that is to close during a scene change may play on to find one.
+constexpr double kMaxMsToAChange = 10 * 60000.0;
 constexpr int kWindows[][2] = {{640, 960}, {768, 1024}, {640, 1136}, {750, 1334}};
 
 /// A player deep into the game: the horde levels, the Lab's shelves and the
@@ -173,6 +175,7 @@ private:
 
     // --- what to do ---------------------------------------------------------------
     void act();
+    void playUntilChangeTo(const std::string& name, double untilMs);
     void probe();
     bool tapSomethingReachable();
     std::optional<Pt> reachablePoint(const eng::ObjectPtr& obj);
@@ -241,7 +244,20 @@ void Player::start() {
          std::to_string(kWindows[opt_.seed % 4][0]) + "x" + std::to_string(kWindows[opt_.seed % 4][1]));
 }
 
+void Player::playUntilChangeTo(const std::string& name, double untilMs) {
+    const eng::SceneManager& scenes = eng::rt().scenes();
+    // The incoming scene is built when its change begins, and current only at its end.
+    auto changing = [&] { return scenes.isTransitioning() && scenes.currentSceneName() != name && scenes.isBuilt(name); };
+    while (!failed_ && !changing()) {
+        if (now() >= untilMs) return fail("no change into \"" + name + "\" began to close the game in");
+        if (probing_) probe();
+        else act();
+    }
+}
+
 void Player::stop() {
+    // A scene change still under way is the runtime's to drop as it goes, as
+    // when the game's window closes; nothing of it may read what is cleared here.
     // The level's objects hold display objects and sounds: let them go while
     // the runtime and the mixer they belong to still exist.
     game::brain.reset();
@@ -261,6 +277,7 @@ Result Player::play() {
         if (probing_) probe();
         else act();
     }
+    if (!opt_.closeDuringChangeTo.empty()) playUntilChangeTo(opt_.closeDuringChangeTo, endMs + kMaxMsToAChange);
     result_.stats.realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     stop();

@@ -71,6 +71,9 @@ struct Options {
     double quietMs = 45000;
     /// ...and if none changes either within this long, the game is stuck.
     double probeMs = 45000;
+    /// When named, a run that has played its minutes plays on until a change
+    /// into this scene is under way, and the game closes right then.
+    std::string closeDuringChangeTo;
     /// Where the PNG of a failure goes (made when needed).
     std::string failDir = "monkey-failures";
     /// Called every virtual minute (the soak run's readings).
