@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/display/group.h"
 #include "engine/display/sprite.h"
@@ -22,6 +25,8 @@ void closeFonts();
 }
 namespace {
 Runtime* g_current = nullptr;
+/// Blocks from this size up get pages of their own, handed back when freed.
+constexpr int kMmapThreshold = 1 << 20;
 }
 
 Runtime& rt() {
@@ -37,6 +42,13 @@ bool hasRuntime() { return g_current != nullptr; }
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = g_current;
     g_current = this;
+#ifdef __GLIBC__
+    // Image pixels come and go in blocks of megabytes. Left to itself the C
+    // library raises its mmap threshold whenever such a block is freed, so
+    // later ones come from the heap, whose holes it keeps: a long session's
+    // resident size then only grows. A fixed threshold stops that.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
 
     if (TTF_Init() != 0) console_.print(std::string("cannot start the font library: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);

@@ -1,6 +1,10 @@
 #include "tests/monkey/monkey.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +72,14 @@ namespace {
 
 /// Window sizes the seeds take in turn: exact 2x, bars left and right, bars
 /// above and below, and a scale that is not a whole number.
+/// Resident pages that belong to mapped files (statm's third figure).
+uint64_t residentFileBytes() {
+    std::ifstream in("/proc/self/statm");
+    uint64_t size = 0, resident = 0, shared = 0;
+    if (!(in >> size >> resident >> shared)) return 0;
+    return shared * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
 /// How long a run that is to close during a scene change may play on to find one.
 constexpr double kMaxMsToAChange = 10 * 60000.0;
 constexpr int kWindows[][2] = {{640, 960}, {768, 1024}, {640, 1136}, {750, 1334}};
@@ -571,7 +583,12 @@ Sample Player::sample() {
     s.scene = scene();
     s.overlay = overlay();
     s.residentBytes = eng::device::processMemoryBytes();
+    s.fileBytes = residentFileBytes();
     s.textureBytes = eng::device::textureMemoryBytes();
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    s.heapBytes = m.uordblks + m.hblkhd;
+#endif
     s.handles = countHandles();
     return s;
 }

@@ -59,6 +59,12 @@ struct Sample {
     std::string scene, overlay;
     uint64_t residentBytes = 0;
     uint64_t textureBytes = 0;
+    /// Of residentBytes, pages of mapped files: the libraries' code, paged in
+    /// as each part is first used, so bounded by their size.
+    uint64_t fileBytes = 0;
+    /// What the program holds on the C library's heap (allocated, not freed),
+    /// unlike residentBytes, which also counts what the allocator keeps.
+    uint64_t heapBytes = 0;
     HandleCounts handles;
 };
 
