@@ -57,7 +57,10 @@ TEST(Runtime, UnpacedFramesFollowAtOncePacedOnesKeepTime) {
         EXPECT_NEAR(rt.clock().millis(), frames * Clock::kFrameMillis, 1e-6);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    EXPECT_LT(wallMsFor(true, 30), 500);  // 30 paced frames take a second
+    // Both bounds are about pacing, not speed: paced frames cannot come faster
+    // than 30 a second, however fast the machine; unpaced, 90 empty frames
+    // reach half the three seconds pacing would take only if each one waited.
+    EXPECT_LT(wallMsFor(true, 90), 45 * Clock::kFrameMillis);
     EXPECT_GE(wallMsFor(false, 6), 5 * Clock::kFrameMillis - 5);
 }
 
