@@ -2,7 +2,7 @@
 # Fuzzes every decoder of outside or shipped data: builds the libFuzzer
 # programs with clang, ASan and UBSan into build-fuzz/ (only what they need),
 # then runs them all side by side, each for the given seconds.
-#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+#   scripts/fuzz.sh [seconds per target, default 60; 0 only builds] [target ...]
 # Each starts from its kept inputs, tests/fuzz/corpus/<target>/, and adds what
 # it learns to build-fuzz/corpus/<target>/. An input that crashes, hangs
 # (over 10 s), leaks or trips a sanitizer lands in build-fuzz/findings/<target>/
@@ -35,6 +35,7 @@ fi
 cmake "${cmake_args[@]}" >/dev/null
 cmake --build "$fuzz" --target fuzz_targets --parallel "${CRANIDOO_JOBS:-$(nproc)}"
 built=$((SECONDS - start))
+((seconds > 0)) || { echo "fuzz: built in $built s"; exit 0; }
 
 export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0"

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/desktopWindow.h"
 #include "engine/display/group.h"
@@ -37,6 +40,8 @@ bool askedFor(const char* driver) {
     const std::string list = std::string(",") + env + ",";
     return list.find(std::string(",") + driver + ",") != std::string::npos;
 }
+/// Blocks from this size up get pages of their own, handed back when freed.
+constexpr int kMmapThreshold = 1 << 20;
 }
 
 Runtime& rt() {
@@ -52,6 +57,13 @@ bool hasRuntime() { return g_current != nullptr; }
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(config_.seed) {
     previous_ = g_current;
     g_current = this;
+#ifdef __GLIBC__
+    // Image pixels come and go in blocks of megabytes. Left to itself the C
+    // library raises its mmap threshold whenever such a block is freed, so
+    // later ones come from the heap, whose holes it keeps: a long session's
+    // resident size then only grows. A fixed threshold stops that.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+#endif
 
     if (TTF_Init() != 0) console_.print(std::string("cannot start the font library: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -91,7 +103,9 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), random_(con
 }
 
 Runtime::~Runtime() {
-    scenes_->finishTransitions();
+    // A scene change still running is dropped: finishing it would run the
+    // incoming scene's entry on a game that is already letting go.
+    scenes_->shutdown();
     // Removing the stage drops listeners and body links while every service
     // they may call back into still exists.
     stage_->removeSelf();

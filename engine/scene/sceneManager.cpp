@@ -22,7 +22,7 @@ struct SceneDispatch {
     SceneManager& m;
     template <class Fn>
     void operator()(const ScenePtr& scene, Fn fn) {
-        if (!scene) return;
+        if (!scene || m.shutDown_) return;
         ScenePtr keep = scene;  // the handler may remove the scene
         m.dispatching_.push_back(keep.get());
         fn(*keep);
@@ -224,6 +224,7 @@ void SceneManager::runEffect(SceneEffect effect, double time, const GroupPtr& ou
 }
 
 void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
+    if (shutDown_) return;
     if (!isRegistered(name)) {
         print("gotoScene: no scene named \"" + name + "\"");
         return;
@@ -285,6 +286,7 @@ void SceneManager::finishGoto() {
 }
 
 void SceneManager::loadScene(const std::string& name, nlohmann::json params) {
+    if (shutDown_) return;
     if (!isRegistered(name)) {
         print("loadScene: no scene named \"" + name + "\"");
         return;
@@ -293,6 +295,7 @@ void SceneManager::loadScene(const std::string& name, nlohmann::json params) {
 }
 
 void SceneManager::showOverlay(const std::string& name, SceneOptions options) {
+    if (shutDown_) return;
     if (!isRegistered(name)) {
         print("showOverlay: no scene named \"" + name + "\"");
         return;
@@ -347,7 +350,7 @@ void SceneManager::finishShowOverlay() {
 }
 
 void SceneManager::hideOverlay(SceneEffect effect, double time) {
-    if (overlay_.empty()) return;
+    if (shutDown_ || overlay_.empty()) return;
     if (overlayTransitioning_) {
         if (overlayHiding_) return;
         finishShowOverlay();
@@ -430,6 +433,14 @@ void SceneManager::removeHidden() { removeAll(); }
 void SceneManager::finishTransitions() {
     if (transitioning_) finishGoto();
     if (overlayTransitioning_) overlayHiding_ ? finishHideOverlay() : finishShowOverlay();
+}
+
+void SceneManager::shutdown() {
+    shutDown_ = true;
+    ++generation_;  // an effect's timer still queued finds nothing to finish
+    transitioning_ = overlayTransitioning_ = overlayHiding_ = false;
+    incoming_.clear();
+    outgoing_.clear();
 }
 
 } // namespace eng

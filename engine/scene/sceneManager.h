@@ -80,8 +80,14 @@ public:
 
     /// Runtime internal: makes the layers inside the stage.
     void attach(const GroupPtr& stage);
-    /// Runtime internal: ends any running transition at once (shutdown).
+    /// Ends any running transition at once, running its handlers (tests settle
+    /// a change with it; shutdown must not: see below).
     void finishTransitions();
+    /// Runtime internal, first thing at shutdown: a running transition is
+    /// dropped, not finished, so the incoming scene never becomes current.
+    /// From here on no scene handler runs and scene changes do nothing: the
+    /// game's globals and the mixer may already be gone.
+    void shutdown();
 
 private:
     struct Entry { Factory factory; ScenePtr scene; };
@@ -107,6 +113,7 @@ private:
     bool overlayHiding_ = false;
     std::vector<Scene*> dispatching_;
     uint64_t generation_ = 0;
+    bool shutDown_ = false;
 
     friend struct SceneDispatch;
 };

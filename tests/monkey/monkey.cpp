@@ -1,6 +1,10 @@
 #include "tests/monkey/monkey.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +72,16 @@ namespace {
 
 /// Window sizes the seeds take in turn: exact 2x, bars left and right, bars
 /// above and below, and a scale that is not a whole number.
+/// Resident pages that belong to mapped files (statm's third figure).
+uint64_t residentFileBytes() {
+    std::ifstream in("/proc/self/statm");
+    uint64_t size = 0, resident = 0, shared = 0;
+    if (!(in >> size >> resident >> shared)) return 0;
+    return shared * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+/// How long a run that is to close during a scene change may play on to find one.
+constexpr double kMaxMsToAChange = 10 * 60000.0;
 constexpr int kWindows[][2] = {{640, 960}, {768, 1024}, {640, 1136}, {750, 1334}};
 
 /// A player deep into the game: the horde levels, the Lab's shelves and the
@@ -173,6 +187,7 @@ private:
 
     // --- what to do ---------------------------------------------------------------
     void act();
+    void playUntilChangeTo(const std::string& name, double untilMs);
     void probe();
     bool tapSomethingReachable();
     std::optional<Pt> reachablePoint(const eng::ObjectPtr& obj);
@@ -241,7 +256,20 @@ void Player::start() {
          std::to_string(kWindows[opt_.seed % 4][0]) + "x" + std::to_string(kWindows[opt_.seed % 4][1]));
 }
 
+void Player::playUntilChangeTo(const std::string& name, double untilMs) {
+    const eng::SceneManager& scenes = eng::rt().scenes();
+    // The incoming scene is built when its change begins, and current only at its end.
+    auto changing = [&] { return scenes.isTransitioning() && scenes.currentSceneName() != name && scenes.isBuilt(name); };
+    while (!failed_ && !changing()) {
+        if (now() >= untilMs) return fail("no change into \"" + name + "\" began to close the game in");
+        if (probing_) probe();
+        else act();
+    }
+}
+
 void Player::stop() {
+    // A scene change still under way is the runtime's to drop as it goes, as
+    // when the game's window closes; nothing of it may read what is cleared here.
     // The level's objects hold display objects and sounds: let them go while
     // the runtime and the mixer they belong to still exist.
     game::brain.reset();
@@ -261,6 +289,7 @@ Result Player::play() {
         if (probing_) probe();
         else act();
     }
+    if (!opt_.closeDuringChangeTo.empty()) playUntilChangeTo(opt_.closeDuringChangeTo, endMs + kMaxMsToAChange);
     result_.stats.realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     stop();
@@ -554,7 +583,12 @@ Sample Player::sample() {
     s.scene = scene();
     s.overlay = overlay();
     s.residentBytes = eng::device::processMemoryBytes();
+    s.fileBytes = residentFileBytes();
     s.textureBytes = eng::device::textureMemoryBytes();
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    s.heapBytes = m.uordblks + m.hblkhd;
+#endif
     s.handles = countHandles();
     return s;
 }

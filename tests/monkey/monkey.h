@@ -59,6 +59,12 @@ struct Sample {
     std::string scene, overlay;
     uint64_t residentBytes = 0;
     uint64_t textureBytes = 0;
+    /// Of residentBytes, pages of mapped files: the libraries' code, paged in
+    /// as each part is first used, so bounded by their size.
+    uint64_t fileBytes = 0;
+    /// What the program holds on the C library's heap (allocated, not freed),
+    /// unlike residentBytes, which also counts what the allocator keeps.
+    uint64_t heapBytes = 0;
     HandleCounts handles;
 };
 
@@ -71,6 +77,9 @@ struct Options {
     double quietMs = 45000;
     /// ...and if none changes either within this long, the game is stuck.
     double probeMs = 45000;
+    /// When named, a run that has played its minutes plays on until a change
+    /// into this scene is under way, and the game closes right then.
+    std::string closeDuringChangeTo;
     /// Where the PNG of a failure goes (made when needed).
     std::string failDir = "monkey-failures";
     /// Called every virtual minute (the soak run's readings).

@@ -47,9 +47,12 @@ std::vector<std::pair<const char*, long>> watched(const monkey::HandleCounts& c)
 /// One process, one seed, an hour of virtual time: memory every minute, and
 /// the handles at every settled visit of each screen. A handle accumulates
 /// when every visit of a screen in the last third of the run holds more of
-/// it than any visit before; memory is flat when the last third's resident
-/// peak is within kSlackMb of the peak before it, beyond what newly seen
-/// images added to the texture cache (which keeps every image it loaded).
+/// it than any visit before. Memory is flat when the last third's peak of the
+/// program's own resident memory is within kSlackMb of the peak before it,
+/// beyond what newly seen images added to the texture cache. Pages of mapped
+/// files are left out of that: they are the libraries' code, paged in when a
+/// part is first used (the movie's decoder, the first time the intro plays),
+/// bounded by the libraries' size and nothing a leak could grow.
 int soakRun(unsigned seed, monkey::StartSave save, double minutes) {
     constexpr double kSlackMb = 8;
     monkey::Options o;
@@ -57,15 +60,15 @@ int soakRun(unsigned seed, monkey::StartSave save, double minutes) {
     o.save = save;
     o.virtualMinutes = minutes;
     std::printf("soak: seed %u, %s save, %.0f minutes of virtual time\n", seed, monkey::saveName(save), minutes);
-    std::printf("%6s %8s %8s %8s %7s %6s %7s %6s %7s %7s %6s %6s  %s\n", "minute", "rss MB", "tex MB", "objects",
+    std::printf("%6s %8s %8s %8s %8s %8s %7s %6s %7s %6s %7s %7s %6s %6s  %s\n", "minute", "rss MB", "files MB", "heap MB", "tex MB", "objects",
                 "bodies", "worlds", "sounds", "loose", "timers", "tweens", "frameL", "hooks", "screen");
     std::vector<monkey::Sample> minutesSeen;
     std::map<std::string, std::vector<monkey::Sample>> visits;
     o.onMinute = [&](const monkey::Sample& s) {
         minutesSeen.push_back(s);
         const auto& c = s.handles;
-        std::printf("%6.0f %8.1f %8.1f %8ld %7ld %6ld %7ld %6ld %7ld %7ld %6ld %6ld  %s%s%s\n", s.virtualMinutes,
-                    mb(s.residentBytes), mb(s.textureBytes), c.displayObjects, c.bodies, c.physicsWorlds, c.sounds,
+        std::printf("%6.0f %8.1f %8.1f %8.1f %8.1f %8ld %7ld %6ld %7ld %6ld %7ld %7ld %6ld %6ld  %s%s%s\n", s.virtualMinutes,
+                    mb(s.residentBytes), mb(s.fileBytes), mb(s.heapBytes), mb(s.textureBytes), c.displayObjects, c.bodies, c.physicsWorlds, c.sounds,
                     c.textures - c.cachedTextures, c.timers, c.tweens, c.frameListeners,
                     c.stepHooks + c.memoryHandlers + c.globalTouchListeners, s.scene.c_str(),
                     s.overlay.empty() ? "" : " / ", s.overlay.c_str());
@@ -105,17 +108,20 @@ int soakRun(unsigned seed, monkey::StartSave save, double minutes) {
 
     if (minutesSeen.size() >= 3) {
         const size_t early = minutesSeen.size() * 2 / 3;
-        double rssEarly = 0, rssLate = 0, texEarly = 0, texLate = 0;
+        double rssEarly = 0, rssLate = 0, ownEarly = 0, ownLate = 0, texEarly = 0, texLate = 0;
         for (size_t i = 0; i < minutesSeen.size(); ++i) {
+            const monkey::Sample& m = minutesSeen[i];
             double& rss = i < early ? rssEarly : rssLate;
+            double& own = i < early ? ownEarly : ownLate;
             double& tex = i < early ? texEarly : texLate;
-            rss = std::max(rss, mb(minutesSeen[i].residentBytes));
-            tex = std::max(tex, mb(minutesSeen[i].textureBytes));
+            rss = std::max(rss, mb(m.residentBytes));
+            own = std::max(own, mb(m.residentBytes - std::min(m.fileBytes, m.residentBytes)));
+            tex = std::max(tex, mb(m.textureBytes));
         }
-        const double growth = rssLate - rssEarly - std::max(0.0, texLate - texEarly);
-        std::printf("memory: resident peak %.1f MB in the first two thirds, %.1f MB in the last third; texture cache "
-                    "%.1f then %.1f MB: %s\n",
-                    rssEarly, rssLate, texEarly, texLate, growth <= kSlackMb ? "flat" : "GROWING");
+        const double growth = ownLate - ownEarly - std::max(0.0, texLate - texEarly);
+        std::printf("memory: resident peak %.1f MB in the first two thirds, %.1f MB in the last third; of it the "
+                    "program's own %.1f then %.1f MB; texture cache %.1f then %.1f MB: %s\n",
+                    rssEarly, rssLate, ownEarly, ownLate, texEarly, texLate, growth <= kSlackMb ? "flat" : "GROWING");
         ok = ok && growth <= kSlackMb;
     }
     std::printf("soak: %s\n", ok ? "passed" : "FAILED");

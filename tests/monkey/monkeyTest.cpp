@@ -30,6 +30,16 @@ TEST_P(Monkey, PlaysWithoutFault) {
     EXPECT_GT(r.stats.entered.count("dummyScene") ? r.stats.entered.at("dummyScene") : 0, 1);
 }
 
+TEST(MonkeyClosing, DuringTheFadeIntoALevel) {
+    monkey::Options o;
+    o.seed = 7046;
+    o.save = monkey::StartSave::Rich;
+    o.virtualMinutes = 1;
+    o.closeDuringChangeTo = "level";
+    const monkey::Result r = monkey::run(o);  // a crash here is the fault
+    EXPECT_TRUE(r.passed) << r.failure;
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey,
                          ::testing::Values(Case{1, monkey::StartSave::Fresh}, Case{2, monkey::StartSave::Rich},
                                            Case{3, monkey::StartSave::Fresh}, Case{4, monkey::StartSave::Rich}),

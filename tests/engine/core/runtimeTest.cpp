@@ -55,6 +55,8 @@ TEST(Runtime, FramesKeepTime) {
         EXPECT_NEAR(rt.clock().millis(), frames * Clock::kFrameMillis, 1e-6);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
+    // About pacing, not speed: paced frames cannot come faster than 30 a
+    // second, however fast the machine.
     EXPECT_GE(wallMsFor(6), 5 * Clock::kFrameMillis - 5);
 }
 

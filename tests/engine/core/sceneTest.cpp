@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL2/SDL_image.h>
 
 #include "engine/display/factories.h"
@@ -242,4 +244,24 @@ TEST_F(Scenes, OverlayShownAgainFromItsOwnEndedEventIsAFreshShowing) {
     EXPECT_EQ(log, (std::vector<std::string>{"pause:willHide", "pause:didHide", "opener:overlayEnded:pause",
                                              "pause:destroy"}));
     EXPECT_FALSE(sm.isBuilt("pause"));
+}
+
+TEST(SceneShutdown, ClosingMidTransitionRunsNoHandlerOfTheChange) {
+    // The game may have let go of its globals and its mixer by the time the
+    // runtime goes: an entry finished then would run on cleared state.
+    for (const bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "showing an overlay" : "going to a scene");
+        std::vector<std::string> log;
+        auto h = std::make_unique<Harness>();
+        SceneManager& sm = h->runtime().scenes();
+        for (const char* n : {"a", "b"}) sm.registerScene(n, [&log] { return std::make_shared<LogScene>(log); });
+        sm.gotoScene("a");
+        const SceneOptions fade{SceneEffect::Fade, 400, {}, true};
+        overlay ? sm.showOverlay("b", fade) : sm.gotoScene("b", fade);
+        h->step(3);
+        ASSERT_EQ(std::count(log.begin(), log.end(), "b:willShow"), 1);
+        const auto before = log;
+        h.reset();
+        EXPECT_EQ(log, before);
+    }
 }

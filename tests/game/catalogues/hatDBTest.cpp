@@ -73,7 +73,7 @@ TEST_F(HatDBTest, FramesFollowTheAtlasOrder) {
 
 TEST_F(HatDBTest, FramesMatchTheBakedHatsAtlasByName) {
     std::ifstream f(std::string(CRANIDOO_TEST_ASSETS) + "/art/hats/hats.json");
-    if (!f) GTEST_SKIP() << "hats atlas not baked in this build";
+    ASSERT_TRUE(f) << "hats atlas not baked in this build";
     const nlohmann::json atlas = nlohmann::json::parse(f);
     // Frame names are "hat_<id>_<name>": the id says whose frame it is.
     int named = 0;

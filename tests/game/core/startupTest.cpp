@@ -187,8 +187,8 @@ std::vector<PreloadGroup> preloadTable() {
 }
 
 TEST_F(StartupTest, EachPreloadStepLoadsItsOwnGroupOfFiles) {
-    if (!fs::exists(h.runtime().files().resourcePath("audio/menu/pause_pop.mp3")))
-        GTEST_SKIP() << "the shared sounds are not baked into this build's assets";
+    ASSERT_TRUE(fs::exists(h.runtime().files().resourcePath("audio/menu/pause_pop.mp3")))
+        << "the shared sounds are not baked into this build's assets";
     launch();
     // The lists have their full length from the start, so their slots can be
     // watched filling step by step; the kinds' own branches stay empty.

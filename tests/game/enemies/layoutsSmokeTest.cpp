@@ -12,7 +12,7 @@ class LayoutsSmokeTest : public EnemyTest {};
 
 TEST_F(LayoutsSmokeTest, EveryLevelPlaysWithCountsTrueToItsZombies) {
     const std::string folder = std::string(CRANIDOO_SOURCE_DIR) + "/game/layouts";
-    if (!std::filesystem::exists(folder + "/level1-1.json")) GTEST_SKIP() << "no layouts yet";
+    ASSERT_TRUE(std::filesystem::exists(folder + "/level1-1.json")) << "no layouts in " << folder;
     levelLayoutFolder() = folder;
     for (int world = 1; world <= 4; ++world) {
         for (int number = 1; number <= 12; ++number) {

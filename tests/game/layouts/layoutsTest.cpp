@@ -352,10 +352,11 @@ class LevelStart : public LayoutLoading, public ::testing::WithParamInterface<Le
 
 TEST_P(LevelStart, NoStreamCostsAZombieOrHealthInTheFirstTwoSeconds) {
     testing::bindGameKinds();
+    // A kind the levels use but nobody registers must fail here, not pass as a skip.
     for (const std::string& kind : kLevelKinds)
-        if (!actorKinds().count(kind)) GTEST_SKIP() << "kind '" << kind << "' is not built yet";
+        ASSERT_TRUE(actorKinds().count(kind)) << "kind '" << kind << "' has no factory";
     for (const char* kind : {"normal", "bumper", "scared", "tenderizer"})
-        if (!zombieKinds().count(kind)) GTEST_SKIP() << "zombie kind '" << kind << "' is not built yet";
+        ASSERT_TRUE(zombieKinds().count(kind)) << "zombie kind '" << kind << "' has no factory";
     const LevelCase c = GetParam();
     std::vector<uint32_t> seeds = {levels::levelStreamSeed(c.name())};
     for (uint32_t s = 1; s <= 16; ++s) seeds.push_back(s);
