@@ -46,6 +46,7 @@ struct LevelCase {
     std::string name() const { return "level" + std::to_string(world) + "-" + std::to_string(level); }
     bool horde() const { return hordeTotal > 0; }
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name(); }
 
 std::vector<LevelCase> allLevels() {
     const std::map<std::pair<int, int>, std::pair<int, int>> hordes = {

@@ -4,6 +4,7 @@
 // level search plays and what a replay plays again.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ struct LevelId {
     int world = 0, level = 0;
     std::string name() const;  ///< "level3-4"
 };
+/// Test names read "level3-4" instead of the record's bytes.
+inline void PrintTo(const LevelId& id, std::ostream* os) { *os << id.name(); }
 /// Every level, the last world first and each world's horde levels before its
 /// others: the longest searches start first when they run side by side, so
 /// the slowest one does not start last and keep the run waiting for it alone.
