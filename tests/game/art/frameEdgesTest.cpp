@@ -118,7 +118,7 @@ TEST(FrameEdges, SplatsKeepTheirDropletsInsideTheirBox) {
         if (image["draw"] != "splat" && image["draw"] != "greenSplash") continue;
         ++splats;
         const std::string path = image["path"];
-        for (const std::string file : {path, path.substr(0, path.size() - 4) + "@2x.png"}) {
+        for (const std::string& file : {path, path.substr(0, path.size() - 4) + "@2x.png"}) {
             SurfacePtr s = loadArgb(std::string(CRANIDOO_TEST_ASSETS) + "/" + file);
             ASSERT_TRUE(s) << file;
             const std::string edges = paintedEdges(s.get(), 0, 0, s->w, s->h);
