@@ -78,11 +78,13 @@ void ScrollView::moveContent(double x, double y) {
 
 void ScrollView::stopMotion() {
     gliding_ = scrolling_ = false;
+    heldScrollMs_ = -1;
     velocityX_ = velocityY_ = 0;
 }
 
 void ScrollView::scrollToPosition(double x, double y, double timeMs) {
     gliding_ = false;
+    heldScrollMs_ = -1;  // a new scroll replaces one a press holds
     fromX_ = content_->x();
     fromY_ = content_->y();
     toX_ = scrollsX() ? std::clamp(x, minX(), 0.0) : fromX_;
@@ -107,8 +109,12 @@ void ScrollView::emit(const char* phase) {
 bool ScrollView::onTouch(TouchEvent& e) {
     auto keepAlive = shared_from_this();
     switch (e.phase) {
-    case TouchPhase::Began:
+    case TouchPhase::Began: {
+        // A press holds a scroll in progress; only a drag cancels it (see
+        // the release below).
+        const double held = scrolling_ ? std::max(0.0, scrollTime_ - (rt().clock().millis() - scrollStart_)) : -1;
         stopMotion();
+        heldScrollMs_ = held;
         tracking_ = true;
         dragging_ = false;
         touchStartX_ = lastX_ = e.x;
@@ -118,6 +124,7 @@ bool ScrollView::onTouch(TouchEvent& e) {
         contentStartY_ = content_->y();
         rt().input().setFocus(background_);
         return true;
+    }
     case TouchPhase::Moved: {
         if (!tracking_) return true;
         const double dx = e.x - touchStartX_, dy = e.y - touchStartY_;
@@ -126,6 +133,7 @@ bool ScrollView::onTouch(TouchEvent& e) {
                              (scrollsY() && std::fabs(dy) > InputRouter::kTapSlop);
             if (!far) return true;
             dragging_ = true;
+            heldScrollMs_ = -1;  // the drag takes over
             emit("began");
             if (removed()) return true;
         }
@@ -143,7 +151,13 @@ bool ScrollView::onTouch(TouchEvent& e) {
     case TouchPhase::Cancelled: {
         if (!tracking_) return true;
         tracking_ = false;
-        if (!dragging_) return true;  // a tap: the router gives it to the content
+        if (!dragging_) {
+            // A tap, or a press lost without moving: the scroll it held goes
+            // on, else a snap cut short would leave the content wherever the
+            // finger caught it. The router gives the tap to the content.
+            if (heldScrollMs_ >= 0) scrollToPosition(toX_, toY_, heldScrollMs_);
+            return true;
+        }
         dragging_ = false;
         if (e.x != lastX_ || e.y != lastY_) {
             const double frames = std::max(1.0, (e.time - lastTime_) / Clock::kFrameMillis);

@@ -68,7 +68,8 @@ public:
     Point contentPosition() const { return Point{content_->x(), content_->y()}; }
     /// Moves the content to (x, y) in `timeMs` (0: at once), easing out; a
     /// disabled axis stays put; the target is kept within the content.
-    /// A drag that begins meanwhile takes over.
+    /// A drag that begins meanwhile takes over; a press that never becomes
+    /// a drag only holds it until the finger lifts.
     void scrollToPosition(double x, double y, double timeMs);
     /// Stops any glide or scroll where it is.
     void stopMotion();
@@ -117,6 +118,8 @@ private:
     bool scrolling_ = false;
     double fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0;
     double scrollStart_ = 0, scrollTime_ = 0;
+    /// Time left of the scroll the touch in progress holds; -1 for none.
+    double heldScrollMs_ = -1;
 };
 
 using ScrollViewPtr = std::shared_ptr<ScrollView>;

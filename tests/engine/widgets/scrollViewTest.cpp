@@ -122,6 +122,14 @@ TEST(ScrollView, ScrollsToAPositionOverTime) {
     view->scrollToPosition(-5000, 0, 0);
     EXPECT_DOUBLE_EQ(view->contentPosition().x, 320 - 1838) << "kept within the content";
 
+    // A tap during a scroll holds it only while the finger is down.
+    view->scrollToPosition(-375, 0, 300);
+    h.step(2);
+    h.tap(200, 240);
+    EXPECT_TRUE(view->isMoving());
+    h.step(10);
+    EXPECT_DOUBLE_EQ(view->contentPosition().x, -375);
+
     // A drag that begins during a scroll takes over.
     view->scrollToPosition(0, 0, 1000);
     h.step(2);

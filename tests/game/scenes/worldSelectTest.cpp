@@ -140,6 +140,72 @@ TEST_F(WorldSelectTest, ReleaseHalfwayFocusesTheLeftPanelAndADragStopsThePulse) 
     EXPECT_FALSE(c.panel(2).hasToonSave);
 }
 
+// A touch that lands at any frame of a slide, the entry's or a panel
+// change's, on the panels or beside them, must leave a panel centred that
+// answers a tap (unless it was itself a tap that opened the focused world).
+// A press lost with the window's focus ends without a release.
+TEST_F(WorldSelectTest, ATouchDuringASlideLeavesAPanelCentredThatAnswers) {
+    enum class Kind { Tap, Drag, Lost };
+    struct Touch {
+        const char* name;
+        Kind kind;
+        bool onPanels;
+        double dx = 0;
+    };
+    const Touch touches[] = {
+        {"tap on the panels", Kind::Tap, true},
+        {"tap beside them", Kind::Tap, false},
+        {"nudge within the tap slop", Kind::Drag, true, 4},
+        {"short drag left", Kind::Drag, true, -30},
+        {"short drag right beside", Kind::Drag, false, 30},
+        {"press lost to the window", Kind::Lost, false},
+    };
+    // The entry slides for 200 ms from where no panel shows, a panel change
+    // for 300 ms: 6 and 9 frames.
+    struct Slide {
+        const char* name;
+        bool entry;
+        int frames;
+    };
+    const Slide slides[] = {{"entry", true, 6}, {"panel change", false, 9}};
+    for (const Slide& slide : slides)
+        for (const Touch& t : touches)
+            for (int f = 0; f <= slide.frames; ++f) {
+                SCOPED_TRACE(std::string(slide.name) + ", " + t.name + ", frame " + std::to_string(f));
+                if (slide.entry) {  // a fresh carousel: its content starts at 0
+                    go("dummyScene");
+                    scenes().removeScene(kWorldSelectScene);
+                }
+                scenes().finishTransitions();  // of a grid the last round opened
+                if (scenes().currentSceneName() != kWorldSelectScene) go(kWorldSelectScene);
+                auto& c = carousel();
+                const double row = screenOY + c.panel(1).image->y() - 40;
+                if (!slide.entry) {
+                    c.snapToWorld("ended", 1, 0);
+                    h.step();
+                    h.drag(halfW + 75, row, halfW - 75, row);  // past halfway to panel 2
+                    ASSERT_EQ(c.focus(), 2);
+                }
+                opened().clear();
+                h.step(f);
+                const double y = t.onPanels ? row : screenOY + 20;
+                switch (t.kind) {
+                case Kind::Tap: h.tap(halfW, y); break;
+                case Kind::Drag: h.drag(halfW, y, halfW + t.dx, y, 2); break;
+                case Kind::Lost:
+                    h.touch(eng::TouchPhase::Began, halfW, y);
+                    h.runtime().input().injectFocusLost();
+                    h.step();
+                    break;
+                }
+                h.stepMillis(400);  // past the longest slide
+                if (!openedAs("levelSelectMenu").empty()) continue;
+                EXPECT_NEAR(c.carousel()->contentPosition().x, halfW - c.panel(c.focus()).x, 1e-6);
+                h.tap(halfW, row);
+                EXPECT_EQ(openedAs("levelSelectMenu").size(), 1u);
+            }
+}
+
 TEST_F(WorldSelectTest, NewHatsAreAnnouncedOneNoticeAtATime) {
     recentlyUnlocked.hats = {27, 2};
     go(kWorldSelectScene);
