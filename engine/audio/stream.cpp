@@ -7,9 +7,11 @@ namespace eng::audio {
 
 namespace {
 /// Every stream alive, for closeFilesInForkedCopy (one thread: no lock).
+/// Never destroyed: a stream held by a global may go after this file's
+/// statics at exit, and must still find the list to leave it.
 std::vector<Stream*>& liveStreams() {
-    static std::vector<Stream*> streams;
-    return streams;
+    static auto* streams = new std::vector<Stream*>;
+    return *streams;
 }
 }  // namespace
 
