@@ -19,17 +19,22 @@ using eng::testing::Harness;
 
 namespace {
 
-/// A size by size PNG whose red runs along x and green along y, so a texel
-/// sampled one off shows as a small colour step, not a jump.
-std::string rampPng(const std::string& path, int size, uint8_t alpha) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
-                (uint32_t(alpha) << 24) | (uint32_t(x * 255 / (size - 1)) << 16) | (uint32_t(y * 255 / (size - 1)) << 8) | 0x60;
+/// A w by h PNG at `path` whose texel (x, y) is texel(x, y), as ARGB.
+std::string patternPng(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& texel) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = texel(x, y);
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     return path;
+}
+
+/// A size by size PNG whose red runs along x and green along y, so a texel
+/// sampled one off shows as a small colour step, not a jump.
+std::string rampPng(const std::string& path, int size, uint8_t alpha) {
+    return patternPng(path, size, size, [&](int x, int y) {
+        return (uint32_t(alpha) << 24) | (uint32_t(x * 255 / (size - 1)) << 16) | (uint32_t(y * 255 / (size - 1)) << 8) | 0x60;
+    });
 }
 
 int channelDiff(uint32_t a, uint32_t b) {
@@ -208,16 +213,11 @@ TEST(SoftRaster, UnscaledImagesCopyEachTexelOnceAndBlendSeeThroughOnes) {
     // its column and row, so a texel read one off shows at once.
     Harness h(1, 320, 480);
     constexpr int kSize = 40;
-    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     auto texel = [](int x, int y) {
         const uint32_t alpha = x % 3 == 0 ? 255 : x % 3 == 1 ? 128 : 0;
         return (alpha << 24) | (uint32_t(x * 6) << 16) | (uint32_t(y * 6) << 8) | 0x40;
     };
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) static_cast<uint32_t*>(img->pixels)[y * (img->pitch / 4) + x] = texel(x, y);
-    const std::string path = h.documentsDir() + "/columns.png";
-    IMG_SavePNG(img, path.c_str());
-    SDL_FreeSurface(img);
+    const std::string path = patternPng(h.documentsDir() + "/columns.png", kSize, kSize, texel);
     display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
     auto image = display::newImage(nullptr, path);
     image->setAnchor(0, 0);
@@ -443,12 +443,7 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h(1, 320, 480);
-        SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) static_cast<uint32_t*>(img->pixels)[y * (img->pitch / 4) + x] = texel(x, y);
-        const std::string path = h.documentsDir() + "/runs.png";
-        IMG_SavePNG(img, path.c_str());
-        SDL_FreeSurface(img);
+        const std::string path = patternPng(h.documentsDir() + "/runs.png", kSize, kSize, texel);
         display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
         auto image = display::newImage(nullptr, path);
         image->setAnchor(0, 0);
