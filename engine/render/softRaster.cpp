@@ -18,6 +18,10 @@ namespace {
 constexpr double kParallelSlack = 0.01;
 /// Corners further out than this (pixels) are left to SDL.
 constexpr double kFarPixels = 1e6;
+/// The highest alpha whose quad is left out. At 1 of 255 a texel moves a
+/// pixel by at most one level in any channel and any blend mode (and the
+/// last frames of every fade are spent there): nobody sees it.
+constexpr Uint8 kUnseenAlpha = 1;
 /// Fixed-point fraction bits of the texture walk.
 constexpr int kFrac = 16;
 constexpr double kOne = 1 << kFrac;
@@ -858,7 +862,7 @@ void drawRows(const Rows& k) {
 } // namespace
 
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
-    if (q.a == 0 || clip.w <= 0 || clip.h <= 0) return;
+    if (q.a <= kUnseenAlpha || clip.w <= 0 || clip.h <= 0) return;
     const double yLo = std::min({q.py[0], q.py[1], q.py[2], q.py[3]});
     const double yHi = std::max({q.py[0], q.py[1], q.py[2], q.py[3]});
     Rows k;

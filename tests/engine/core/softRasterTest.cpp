@@ -194,6 +194,48 @@ TEST(SoftRaster, BlendModesComposeAsOnTheGpu) {
     }
 }
 
+// The last steps of a fade: at alpha 1 of 255 a quad would move a pixel by
+// one level at most, so it is left out; at 2 it is drawn. Dark grey beneath,
+// where even alpha 1 would have moved it.
+TEST(SoftRaster, QuadsFadedToOneLevelAreLeftOutAndTwoLevelsDrawn) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        bool image;   ///< a white image; else a white rectangle
+        double scale; ///< 1: texel for pixel; else mixed (bilinear)
+    };
+    const Case cases[] = {
+        {"image", BlendMode::Normal, true, 1},     {"scaled image", BlendMode::Normal, true, 1.7},
+        {"added image", BlendMode::Add, true, 1},  {"screened scaled image", BlendMode::Screen, true, 0.8},
+        {"rectangle", BlendMode::Normal, false, 1}, {"added rectangle", BlendMode::Add, false, 1},
+    };
+    for (const Case& c : cases)
+        for (int level : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " at alpha " + std::to_string(level));
+            Harness h(1, 320, 480);
+            testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+            display::newRect(nullptr, 160, 240, 320, 480)->setFillGray(0.25f);
+            ObjectPtr top;
+            if (c.image) {
+                top = display::newImage(nullptr, h.documentsDir() + "/white.png");
+            } else {
+                auto rect = display::newRect(nullptr, 0, 0, 20, 20);
+                rect->setFillGray(1);
+                top = rect;
+            }
+            top->setPosition(100, 100);
+            top->setScale(c.scale, c.scale);
+            top->setAlpha(level / 255.0f);
+            top->setBlendMode(c.mode);
+            SDL_Surface* s = h.renderPixels();
+            ASSERT_TRUE(s);
+            const uint32_t p = Harness::pixel(s, 100, 100);
+            if (level == 1) EXPECT_EQ(rgb(p), 0x404040u);
+            else EXPECT_NE(rgb(p), 0x404040u);
+            SDL_FreeSurface(s);
+        }
+}
+
 TEST(SoftRaster, GradientImagesStayOnSdlPath) {
     Harness h(1, 320, 480);
     testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
