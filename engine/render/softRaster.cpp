@@ -19,8 +19,8 @@ constexpr double kParallelSlack = 0.01;
 /// Corners further out than this (pixels) are left to SDL.
 constexpr double kFarPixels = 1e6;
 /// The highest alpha whose quad is left out. At 1 of 255 a texel moves a
-/// pixel by at most one level in any channel and any blend mode (and the
-/// last frames of every fade are spent there): nobody sees it.
+/// pixel by at most one level in any channel and any blend mode, and an
+/// eased fade spends its last several frames there: nobody sees it.
 constexpr Uint8 kUnseenAlpha = 1;
 /// Fixed-point fraction bits of the texture walk.
 constexpr int kFrac = 16;
