@@ -18,6 +18,10 @@ namespace {
 constexpr double kParallelSlack = 0.01;
 /// Corners further out than this (pixels) are left to SDL.
 constexpr double kFarPixels = 1e6;
+/// The highest alpha whose quad is left out. At 1 of 255 a texel moves a
+/// pixel by at most one level in any channel and any blend mode, and an
+/// eased fade spends its last several frames there: nobody sees it.
+constexpr Uint8 kUnseenAlpha = 1;
 /// Fixed-point fraction bits of the texture walk.
 constexpr int kFrac = 16;
 constexpr double kOne = 1 << kFrac;
@@ -327,9 +331,6 @@ inline void drawSpanBilinearNormal(uint32_t* dst, int n, Walk w, int uMin, int u
     const __m128i tint = _mm_set_epi16(0, 0, 0, 0, short(ta), short(tr), short(tg), short(tb));
     const bool white = tr == 256 && tg == 256 && tb == 256 && ta == 256;
     const __m128i zero = _mm_setzero_si128();
-    // The last flat texel that came out solid, and what it came out as
-    // (see-through texels are skipped before they are compared with it).
-    uint32_t flatTexel = 0, flatOut = 0;
     for (int i = 0; i < n; ++i, w.step()) {
         const int32_t u = std::clamp(w.u, uLo, uHi), v = std::clamp(w.v, vLo, vHi);
         const int iu = u >> kFrac, iv = v >> kFrac;
@@ -340,46 +341,34 @@ inline void drawSpanBilinearNormal(uint32_t* dst, int n, Walk w, int uMin, int u
         // neighbour is the texel itself (never read past the quad).
         const int right = iu < uMax ? 1 : 0;
         const uint32_t t0 = row0[0], t1 = row0[right], t2 = row1[0], t3 = row1[right];
-        __m128i mix;
-        if (t0 == t1 && t0 == t2 && t0 == t3) {
-            // Inside a flat patch every mix is the texel itself, and a run of
-            // one solid colour comes out the same each time.
-            const uint32_t alpha = t0 >> 24;
-            if (alpha == 0) continue;
-            if (t0 == flatTexel) {
-                dst[i] = flatOut;
-                continue;
-            }
-            const __m128i texel = _mm_cvtsi32_si128(static_cast<int>(t0));
-            mix = alpha == 255 ? _mm_unpacklo_epi8(texel, zero) : premultiplied(texel);
-        } else {
-            if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;  // all four see-through
-            const int fu = (u >> (kFrac - 8)) & 0xff, fv = (v >> (kFrac - 8)) & 0xff;
-            const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t0)),
-                                                   _mm_cvtsi32_si128(static_cast<int>(t1)));
-            const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t2)),
-                                                      _mm_cvtsi32_si128(static_cast<int>(t3)));
-            const bool opaque = ((t0 & t1 & t2 & t3) >> 24) == 0xff;
-            const __m128i a = opaque ? _mm_unpacklo_epi8(top, zero) : premultiplied(top);
-            const __m128i b = opaque ? _mm_unpacklo_epi8(bottom, zero) : premultiplied(bottom);
-            // Down the column first (both texels at once), then across.
-            const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(256 - fv))),
-                                                             _mm_mullo_epi16(b, _mm_set1_epi16(short(fv)))), 8);
-            const __m128i across = _mm_mullo_epi16(
-                col, _mm_set_epi16(short(fu), short(fu), short(fu), short(fu), short(256 - fu), short(256 - fu),
-                                   short(256 - fu), short(256 - fu)));
-            mix = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
-        }
+        // Every pixel is mixed in full, flat patches too (their mix is the
+        // texel itself, to the bit): at a shape's edges, where these spans
+        // spend their time, a test for flat texels is mispredicted so often
+        // that it costs more than the mixing it saves. Only clear patches,
+        // which come in long stretches, are skipped.
+        if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;
+        const int fu = (u >> (kFrac - 8)) & 0xff, fv = (v >> (kFrac - 8)) & 0xff;
+        const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t0)),
+                                               _mm_cvtsi32_si128(static_cast<int>(t1)));
+        const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t2)),
+                                                  _mm_cvtsi32_si128(static_cast<int>(t3)));
+        const bool opaque = ((t0 & t1 & t2 & t3) >> 24) == 0xff;
+        const __m128i a = opaque ? _mm_unpacklo_epi8(top, zero) : premultiplied(top);
+        const __m128i b = opaque ? _mm_unpacklo_epi8(bottom, zero) : premultiplied(bottom);
+        // Down the column first (both texels at once), then across.
+        const __m128i col = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(short(256 - fv))),
+                                                         _mm_mullo_epi16(b, _mm_set1_epi16(short(fv)))), 8);
+        const __m128i across = _mm_mullo_epi16(
+            col, _mm_set_epi16(short(fu), short(fu), short(fu), short(fu), short(256 - fu), short(256 - fu),
+                               short(256 - fu), short(256 - fu)));
+        __m128i mix = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
         if (!white) mix = _mm_srli_epi16(_mm_mullo_epi16(mix, tint), 8);  // (x * (t + 1)) >> 8, as tint8
+        // A mix of alpha 0 (colour 0 too, premultiplied) puts the pixel back
+        // as it was: blending it costs less than a branch on it.
         const int sa = _mm_extract_epi16(mix, 3);
-        if (sa == 0) continue;
         __m128i out;
         if (sa == 255) {
             out = mix;
-            if (t0 == t1 && t0 == t2 && t0 == t3) {
-                flatTexel = t0;
-                flatOut = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
-            }
         } else {
             const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst[i])), zero);
             out = _mm_add_epi16(mix, div255Lanes(_mm_mullo_epi16(d, _mm_set1_epi16(short(255 - sa)))));
@@ -858,7 +847,7 @@ void drawRows(const Rows& k) {
 } // namespace
 
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
-    if (q.a == 0 || clip.w <= 0 || clip.h <= 0) return;
+    if (q.a <= kUnseenAlpha || clip.w <= 0 || clip.h <= 0) return;
     const double yLo = std::min({q.py[0], q.py[1], q.py[2], q.py[3]});
     const double yHi = std::max({q.py[0], q.py[1], q.py[2], q.py[3]});
     Rows k;

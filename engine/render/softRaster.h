@@ -74,7 +74,9 @@ bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* 
 /// freely turned one mixes the four nearest texels (bilinear, premultiplied,
 /// never reaching past the quad's own texels). Normal blending is
 /// straight-alpha "over", additive adds colour times alpha, screen is
-/// src * alpha + dst * (1 - src), as the GPU path composes them.
+/// src * alpha + dst * (1 - src), as the GPU path composes them. A quad at
+/// alpha 1 of 255 or below is left out: it would move no pixel by more than
+/// one level.
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q);
 
 } // namespace eng::soft

@@ -194,6 +194,48 @@ TEST(SoftRaster, BlendModesComposeAsOnTheGpu) {
     }
 }
 
+// The last steps of a fade: at alpha 1 of 255 a quad would move a pixel by
+// one level at most, so it is left out; at 2 it is drawn. Dark grey beneath,
+// where even alpha 1 would have moved it.
+TEST(SoftRaster, QuadsFadedToOneLevelAreLeftOutAndTwoLevelsDrawn) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        bool image;   ///< a white image; else a white rectangle
+        double scale; ///< 1: texel for pixel; else mixed (bilinear)
+    };
+    const Case cases[] = {
+        {"image", BlendMode::Normal, true, 1},     {"scaled image", BlendMode::Normal, true, 1.7},
+        {"added image", BlendMode::Add, true, 1},  {"screened scaled image", BlendMode::Screen, true, 0.8},
+        {"rectangle", BlendMode::Normal, false, 1}, {"added rectangle", BlendMode::Add, false, 1},
+    };
+    for (const Case& c : cases)
+        for (int level : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " at alpha " + std::to_string(level));
+            Harness h(1, 320, 480);
+            testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
+            display::newRect(nullptr, 160, 240, 320, 480)->setFillGray(0.25f);
+            ObjectPtr top;
+            if (c.image) {
+                top = display::newImage(nullptr, h.documentsDir() + "/white.png");
+            } else {
+                auto rect = display::newRect(nullptr, 0, 0, 20, 20);
+                rect->setFillGray(1);
+                top = rect;
+            }
+            top->setPosition(100, 100);
+            top->setScale(c.scale, c.scale);
+            top->setAlpha(level / 255.0f);
+            top->setBlendMode(c.mode);
+            SDL_Surface* s = h.renderPixels();
+            ASSERT_TRUE(s);
+            const uint32_t p = Harness::pixel(s, 100, 100);
+            if (level == 1) EXPECT_EQ(rgb(p), 0x404040u);
+            else EXPECT_NE(rgb(p), 0x404040u);
+            SDL_FreeSurface(s);
+        }
+}
+
 TEST(SoftRaster, GradientImagesStayOnSdlPath) {
     Harness h(1, 320, 480);
     testimg::solidPng(h.documentsDir() + "/white.png", 20, 20, 0xffffffff);
@@ -534,6 +576,52 @@ TEST(SoftRaster, ScaledImagesSkipClearAndFlatRunsWithoutChangingAPixel) {
         EXPECT_GT(changed, 300);  // the quad did draw
         SDL_FreeSurface(plain);
         SDL_FreeSurface(skipping);
+    }
+    SDL_FreeSurface(tex);
+}
+
+// Mixed pixels are blended even when their mix comes out clear, instead of
+// being tested for it: faint texels, scaled or turned, tinted and faded,
+// must then leave every pixel beneath exactly as it was.
+TEST(SoftRaster, MixesThatComeOutClearLeaveThePixelsBeneathAlone) {
+    constexpr int kTex = 16, kW = 96, kH = 96;
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormat(0, kTex, kTex, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kTex; ++y)
+        for (int x = 0; x < kTex; ++x)  // bright colours at alpha 0 and 1, faded below one level
+            static_cast<uint32_t*>(tex->pixels)[y * (tex->pitch / 4) + x] = uint32_t((x + y) % 2) << 24 | 0xffc080u;
+    struct Case {
+        const char* name;
+        double angle, scale;
+        SDL_Color tint;
+    };
+    const Case cases[] = {
+        {"scaled, faded", 0, 2.3, {255, 255, 255, 70}},
+        {"scaled, tinted", 0, 1.7, {200, 100, 50, 250}},
+        {"turned, tinted and faded", 0.6, 1.2, {90, 255, 160, 77}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Vertex v[4];
+        const double corners[4][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
+        const double co = std::cos(c.angle), si = std::sin(c.angle), side = kTex * c.scale;
+        for (int k = 0; k < 4; ++k) {
+            const double x = corners[k][0] * side, y = corners[k][1] * side;
+            v[k].position = {float(kW / 2 + x * co - y * si), float(kH / 2 + x * si + y * co)};
+            v[k].tex_coord = {float(corners[k][0] + 0.5), float(corners[k][1] + 0.5)};
+            v[k].color = c.tint;
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        soft::Quad q;
+        ASSERT_TRUE(soft::prepareQuad(tex, BlendMode::Normal, v, 4, idx, 6, q));
+        ASSERT_TRUE(q.bilinear);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto beneath = [](int x, int y) { return 0xff000000u | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | 0x30u; };
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = beneath(x, y);
+        soft::drawQuad(s, SDL_Rect{0, 0, kW, kH}, q);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) ASSERT_EQ(Harness::pixel(s, x, y), beneath(x, y)) << "at " << x << "," << y;
+        SDL_FreeSurface(s);
     }
     SDL_FreeSurface(tex);
 }
