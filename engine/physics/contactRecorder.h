@@ -40,7 +40,15 @@ public:
     /// time-of-impact pass that follows, which would otherwise stop at each
     /// such contact pressed a hair deeper and rescan every contact of the
     /// world. Box2D enables it again when it next updates it, next step.
+    /// The first call of a step also leaves out, for the rest of it, every
+    /// contact not touching that the pass would pass over anyway (a sensor's,
+    /// or between two moving bodies of which neither is a bullet): the pass
+    /// tests each contact of the world again for every impact it handles, and
+    /// a disabled one fails its first test. In a packed crowd most contacts
+    /// are such; the pass sweeps exactly what it swept before.
     void PostSolve(b2Contact* contact, const b2ContactImpulse*) override;
+    /// Call before each step.
+    void beginStep() { sweepTrimmed_ = false; }
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 
@@ -51,6 +59,10 @@ public:
 
 private:
     void record(b2Contact* contact, CollisionPhase phase);
+    /// Disables the contacts PostSolve's note describes.
+    static void trimSweep(b2World& world);
+
+    bool sweepTrimmed_ = false;
 };
 
 } // namespace eng::physics

@@ -308,6 +308,7 @@ std::shared_ptr<PivotJoint> World::newPivotJoint(DisplayObject& a, DisplayObject
 // --- the step -----------------------------------------------------------------
 
 void World::step() {
+    recorder_->beginStep();
     b2_->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
     for (b2Body* body : doomed_) destroyB2Body(body);
     doomed_.clear();

@@ -42,6 +42,8 @@
 // (BodyDef::placed: the zombies the AI puts somewhere each frame, pressed
 // into each other, the walls and the brain they ride) are left to the
 // ordinary step. A placed body is still swept against before it touches.
+// Contacts the pass never sweeps (a sensor's, two moving bodies neither of
+// which is a bullet) are disabled for its rescans when they do not touch.
 //
 // Limits of Box2D to keep in mind: a body moves at most 2 m per step, so
 // 60 m/s (1500 points per second at 25 points per metre); and turns at most
