@@ -11,6 +11,8 @@
 
 namespace eng::physics {
 
+class Body;
+
 /// One step of the world: a frame of 1/30 s.
 inline constexpr float kStepSeconds = 1.0f / 30.0f;
 /// The fastest a body may leave a step: Box2D's cap on how far it moves in one
@@ -40,6 +42,10 @@ public:
     /// time-of-impact pass that follows, which would otherwise stop at each
     /// such contact pressed a hair deeper and rescan every contact of the
     /// world. Box2D enables it again when it next updates it, next step.
+    /// A placed body that does not turn and moved less than its
+    /// sweepFreeStride in the solve (its island is solved by now) has its
+    /// contacts with static bodies left out too: the ordinary step pushes it
+    /// back out of a wall it ends in, and it cannot reach the far side.
     /// The first call of a step also leaves out, for the rest of it, every
     /// contact not touching that the pass would pass over anyway (a sensor's,
     /// or between two moving bodies of which neither is a bullet): the pass
@@ -48,7 +54,10 @@ public:
     /// are such; the pass sweeps exactly what it swept before.
     void PostSolve(b2Contact* contact, const b2ContactImpulse*) override;
     /// Call before each step.
-    void beginStep() { sweepTrimmed_ = false; }
+    void beginStep() {
+        sweepTrimmed_ = false;
+        ++step_;
+    }
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 
@@ -61,8 +70,11 @@ private:
     void record(b2Contact* contact, CollisionPhase phase);
     /// Disables the contacts PostSolve's note describes.
     static void trimSweep(b2World& world);
+    /// Leaves a slow placed body's contacts with static bodies out of the pass.
+    void leaveOutIfSlow(Body& body);
 
     bool sweepTrimmed_ = false;
+    uint64_t step_ = 0;
 };
 
 } // namespace eng::physics

@@ -41,7 +41,10 @@
 // also against moving ones, but the resting contacts of a placed body
 // (BodyDef::placed: the zombies the AI puts somewhere each frame, pressed
 // into each other, the walls and the brain they ride) are left to the
-// ordinary step. A placed body is still swept against before it touches.
+// ordinary step. A placed body is still swept against before it touches,
+// except against static bodies in a step it moved less than a quarter of its
+// narrowest shape without turning: it cannot pass anything then, and the
+// ordinary step pushes it back out of a wall it ends in.
 // Contacts the pass never sweeps (a sensor's, two moving bodies neither of
 // which is a bullet) are disabled for its rescans when they do not touch.
 //
