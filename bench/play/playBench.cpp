@@ -57,6 +57,7 @@
 #include "engine/physics/world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/sceneManager.h"
+#include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
 #include "game/core/startup.h"
 #include "game/level/brain.h"
@@ -240,8 +241,8 @@ struct StepProfile {
         broadphase += p.broadphase;
     }
     void countContacts(b2World& world) {
-        // Categories as the game's collision filters give them.
-        constexpr uint16_t kWorld = 1, kZombie = 4 | 8;
+        const uint16_t kWorld = game::worldCollisionFilter.categoryBits;
+        const uint16_t kZombie = game::enemyCollisionFilter.categoryBits | game::enemyCollisionFilterLatched.categoryBits;
         for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
             (c->IsTouching() ? touching : apart) += 1;
             const uint16_t a = c->GetFixtureA()->GetFilterData().categoryBits;
