@@ -34,29 +34,9 @@ void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) {
     if (restitution * approach > kSpeedCap) contact->SetRestitution(std::max(1.0f, kSpeedCap / approach));
 }
 
-void ContactRecorder::trimSweep(b2World& world) {
-    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-        // A touching contact may belong to an island not solved yet.
-        if (c->IsTouching() || !c->IsEnabled()) continue;
-        const b2Fixture* fa = c->GetFixtureA();
-        const b2Fixture* fb = c->GetFixtureB();
-        const b2Body* a = fa->GetBody();
-        const b2Body* b = fb->GetBody();
-        const bool swept = !(fa->IsSensor() || fb->IsSensor()) &&
-                           (a->IsBullet() || b->IsBullet() || a->GetType() != b2_dynamicBody ||
-                            b->GetType() != b2_dynamicBody);
-        if (!swept) c->SetEnabled(false);
-    }
-}
-
 void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
     b2Body* bodyA = contact->GetFixtureA()->GetBody();
     b2Body* bodyB = contact->GetFixtureB()->GetBody();
-    // Solve has run every Collide update by now; the sweep follows it.
-    if (!sweepTrimmed_) {
-        sweepTrimmed_ = true;
-        trimSweep(*bodyA->GetWorld());
-    }
     auto* a = reinterpret_cast<Body*>(bodyA->GetUserData().pointer);
     auto* b = reinterpret_cast<Body*>(bodyB->GetUserData().pointer);
     if ((a && a->isPlaced()) || (b && b->isPlaced())) contact->SetEnabled(false);

@@ -46,18 +46,9 @@ public:
     /// sweepFreeStride in the solve (its island is solved by now) has its
     /// contacts with static bodies left out too: the ordinary step pushes it
     /// back out of a wall it ends in, and it cannot reach the far side.
-    /// The first call of a step also leaves out, for the rest of it, every
-    /// contact not touching that the pass would pass over anyway (a sensor's,
-    /// or between two moving bodies of which neither is a bullet): the pass
-    /// tests each contact of the world again for every impact it handles, and
-    /// a disabled one fails its first test. In a packed crowd most contacts
-    /// are such; the pass sweeps exactly what it swept before.
     void PostSolve(b2Contact* contact, const b2ContactImpulse*) override;
     /// Call before each step.
-    void beginStep() {
-        sweepTrimmed_ = false;
-        ++step_;
-    }
+    void beginStep() { ++step_; }
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 
@@ -68,12 +59,9 @@ public:
 
 private:
     void record(b2Contact* contact, CollisionPhase phase);
-    /// Disables the contacts PostSolve's note describes.
-    static void trimSweep(b2World& world);
     /// Leaves a slow placed body's contacts with static bodies out of the pass.
     void leaveOutIfSlow(Body& body);
 
-    bool sweepTrimmed_ = false;
     uint64_t step_ = 0;
 };
 

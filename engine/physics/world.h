@@ -45,8 +45,6 @@
 // except against static bodies in a step it moved less than a quarter of its
 // narrowest shape without turning: it cannot pass anything then, and the
 // ordinary step pushes it back out of a wall it ends in.
-// Contacts the pass never sweeps (a sensor's, two moving bodies neither of
-// which is a bullet) are disabled for its rescans when they do not touch.
 //
 // Limits of Box2D to keep in mind: a body moves at most 2 m per step, so
 // 60 m/s (1500 points per second at 25 points per metre); and turns at most

@@ -1,6 +1,5 @@
 // Continuous collision kept where it matters: a bullet at Box2D's top speed
-// never passes through a thin wall, a thin moving prop or a placed body, also
-// beside a crowd whose contacts the sweep passes over.
+// never passes through a thin wall, a thin moving prop or a placed body.
 #include "physicsFixture.h"
 
 namespace eng::physics::test {
@@ -22,54 +21,25 @@ TEST_F(PhysicsTest, ABulletAtTopSpeedMeetsWallsPropsAndPlacedBodies) {
         {"a placed body a zombie's width", BodyType::Dynamic, true, 19},
     };
     for (const Case& c : cases) {
-        for (bool crowded : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (crowded ? ", beside a crowd" : ""));
-            World world(levelSettings());
-            world.start();
-            auto crowd = crowded ? pressedPair(world, 300, 400) : std::vector<ObjectPtr>{};
-            auto target = rect("target", 300, 100, c.width, 80);
-            BodyDef def;
-            def.type = c.type;
-            def.placed = c.placed;
-            ASSERT_TRUE(world.addBody(*target, def));
-            auto bullet = ball("bullet", 15, 100, 12);  // its steps end either side of the target
-            BodyDef fast = dynamicCircle(12);
-            fast.bullet = true;
-            Body* b = world.addBody(*bullet, fast);
-            ASSERT_TRUE(b);
-            b->setLinearVelocity(kTopSpeed, 0);
-            auto heard = listen(*bullet);
-            for (int i = 0; i < 15; ++i) world.step();
-            EXPECT_EQ(count(*heard, CollisionPhase::Began, "target"), 1);
-            EXPECT_LT(bullet->x(), target->x()) << "passed through";
-        }
+        SCOPED_TRACE(c.what);
+        World world(levelSettings());
+        world.start();
+        auto target = rect("target", 300, 100, c.width, 80);
+        BodyDef def;
+        def.type = c.type;
+        def.placed = c.placed;
+        ASSERT_TRUE(world.addBody(*target, def));
+        auto bullet = ball("bullet", 15, 100, 12);  // its steps end either side of the target
+        BodyDef fast = dynamicCircle(12);
+        fast.bullet = true;
+        Body* b = world.addBody(*bullet, fast);
+        ASSERT_TRUE(b);
+        b->setLinearVelocity(kTopSpeed, 0);
+        auto heard = listen(*bullet);
+        for (int i = 0; i < 15; ++i) world.step();
+        EXPECT_EQ(count(*heard, CollisionPhase::Began, "target"), 1);
+        EXPECT_LT(bullet->x(), target->x()) << "passed through";
     }
-}
-
-// Contacts kept out of the sweep for a step (two moving bodies close but not
-// touching, in a world with touching ones) still meet the next, also after
-// both bodies fell asleep side by side.
-TEST_F(PhysicsTest, NearMissesInACrowdStillMeet) {
-    World world(levelSettings());
-    world.start();
-    auto crowd = pressedPair(world, 300, 400);
-    BodyDef def;
-    def.placed = true;
-    def.fixedRotation = true;
-    auto left = rect("left", 100, 100, 19, 35);
-    auto right = rect("right", 121, 100, 19, 35);  // 2 points apart
-    Body* l = world.addBody(*left, def);
-    ASSERT_TRUE(l);
-    ASSERT_TRUE(world.addBody(*right, def));
-    auto heard = listen(*left);
-    for (int i = 0; i < 60; ++i) world.step();
-    ASSERT_EQ(count(*heard, CollisionPhase::Began, "right"), 0);
-    for (int i = 0; i < 10; ++i) {
-        l->setLinearVelocity(300, 0);
-        world.step();
-    }
-    EXPECT_EQ(count(*heard, CollisionPhase::Began, "right"), 1);
-    EXPECT_LT(left->x(), right->x() - 18) << "pushed into or through its neighbour";
 }
 
 // A placed body pressed into a wall or flung at it stays on its side, alone

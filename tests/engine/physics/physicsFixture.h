@@ -67,16 +67,6 @@ protected:
         c->name = name;
         return c;
     }
-    /// Two placed boxes pressed into each other at (x, y): a contact touching
-    /// at every step, as in a crowd. Keep the objects while the world steps.
-    std::vector<ObjectPtr> pressedPair(World& world, double x, double y) {
-        BodyDef def;
-        def.placed = true;
-        def.fixedRotation = true;
-        std::vector<ObjectPtr> pair = {rect("pressed", x, y, 19, 35), rect("pressed", x + 15, y, 19, 35)};
-        for (const ObjectPtr& o : pair) EXPECT_TRUE(world.addBody(*o, def));
-        return pair;
-    }
 };
 
 } // namespace eng::physics::test
