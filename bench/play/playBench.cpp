@@ -57,6 +57,7 @@
 #include "engine/physics/world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/sceneManager.h"
+#include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
 #include "game/core/startup.h"
 #include "game/level/brain.h"
@@ -222,9 +223,41 @@ private:
     Clock::time_point physicsStart_, physicsDone_, afterDone_;
 };
 
+/// Box2D's own timers of the level's world, summed over a run's steps, and
+/// its contacts at the end split by whether they touch and by what meets what.
+struct StepProfile {
+    double step = 0, collide = 0, solve = 0, solveInit = 0, solveVelocity = 0, solvePosition = 0, toi = 0,
+           broadphase = 0;
+    int touching = 0, apart = 0, zombieZombie = 0, zombieWall = 0, other = 0;
+
+    void add(const b2Profile& p) {
+        step += p.step;
+        collide += p.collide;
+        solve += p.solve;
+        solveInit += p.solveInit;
+        solveVelocity += p.solveVelocity;
+        solvePosition += p.solvePosition;
+        toi += p.solveTOI;
+        broadphase += p.broadphase;
+    }
+    void countContacts(b2World& world) {
+        const uint16_t kWorld = game::worldCollisionFilter.categoryBits;
+        const uint16_t kZombie = game::enemyCollisionFilter.categoryBits | game::enemyCollisionFilterLatched.categoryBits;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            (c->IsTouching() ? touching : apart) += 1;
+            const uint16_t a = c->GetFixtureA()->GetFilterData().categoryBits;
+            const uint16_t b = c->GetFixtureB()->GetFilterData().categoryBits;
+            if ((a & kZombie) && (b & kZombie)) ++zombieZombie;
+            else if (((a & kZombie) && (b & kWorld)) || ((b & kZombie) && (a & kWorld))) ++zombieWall;
+            else ++other;
+        }
+    }
+};
+
 struct Played {
     std::vector<double> logic, physics, draw, total;
     int frames = 0, quads = 0, batches = 0, aliveAtEnd = 0, contacts = 0;
+    StepProfile box2d;
 };
 
 /// Plays the current level: the brain flung every kFlingEvery frames, in
@@ -237,6 +270,8 @@ Played play(Game& g, FrameClock& clock, int frames) {
             game::brain->body()->setLinearVelocity(turn % 2 ? -500 : 500, turn % 3 ? 300 : -300);
         }
         const FrameCost c = clock.step();
+        if (game::LevelState* level = game::currentLevel(); level && level->physics)
+            p.box2d.add(level->physics->b2().GetProfile());
         p.logic.push_back(c.logic);
         p.physics.push_back(c.physics);
         p.draw.push_back(c.draw);
@@ -246,8 +281,10 @@ Played play(Game& g, FrameClock& clock, int frames) {
     p.quads = g.rt->renderer().softQuadsLastFrame();
     p.batches = g.rt->renderer().batchesLastFrame();
     p.aliveAtEnd = game::zombiesAlive;
-    if (game::LevelState* level = game::currentLevel(); level && level->physics)
+    if (game::LevelState* level = game::currentLevel(); level && level->physics) {
         p.contacts = level->physics->b2().GetContactCount();
+        p.box2d.countContacts(level->physics->b2());
+    }
     return p;
 }
 
@@ -575,6 +612,25 @@ int runCrowd(const Options& o) {
                     median(alive), median(contacts), c.runs.back().quads, s.logic, s.physics, s.draw, s.frame, s.p95,
                     s.frame / emptySum.frame, ratio);
         if (c.name != "empty") previous = s.physics;
+    }
+    std::printf("\nBox2D's profile of the level's world (ms per step; the run with the median physics), and its "
+                "contacts at that run's end\n\n"
+                "| zombies | step | collide | solve | init | velocity | position | TOI | broadphase "
+                "| touching | not touching | zombie-zombie | zombie-wall | other |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Case& c : cases) {
+        if (c.name == "empty") continue;
+        std::vector<const Played*> byPhysics;
+        for (const Played& p : c.runs) byPhysics.push_back(&p);
+        std::sort(byPhysics.begin(), byPhysics.end(),
+                  [](const Played* a, const Played* b) { return mean(a->physics) < mean(b->physics); });
+        const Played& p = *byPhysics[byPhysics.size() / 2];
+        const StepProfile& b = p.box2d;
+        const double n = std::max(1, p.frames);
+        std::printf("| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %d | %d | %d | %d | %d |\n",
+                    c.name.c_str(), b.step / n, b.collide / n, b.solve / n, b.solveInit / n, b.solveVelocity / n,
+                    b.solvePosition / n, b.toi / n, b.broadphase / n, b.touching, b.apart, b.zombieZombie,
+                    b.zombieWall, b.other);
     }
     std::printf("\n| floor of drawing | ms |\n|---|---|\n");
     floor.print();

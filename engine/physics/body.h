@@ -54,7 +54,8 @@ public:
     bool isBullet() const;
     void setBullet(bool on);
     /// Moved by placing, not by velocity: its resting contacts skip the
-    /// time-of-impact pass (BodyDef::placed).
+    /// time-of-impact pass, and so do its approaches to fixed bodies in a
+    /// step it moved too little to pass anything (BodyDef::placed).
     bool isPlaced() const { return placed_; }
     bool isFixedRotation() const;
     void setFixedRotation(bool on);
@@ -78,6 +79,7 @@ public:
 private:
     friend class World;
     friend class ObjectLink;
+    friend class ContactRecorder;
     Body(World& world, DisplayObject& object, b2Body* b2, uint64_t id)
         : world_(&world), object_(&object), b2_(b2), id_(id) {}
     /// The object was moved by game code: put the body where it now is.
@@ -88,6 +90,11 @@ private:
     b2Body* b2_;
     uint64_t id_;
     bool placed_ = false;
+    /// A placed body that moved less than this in a step (metres; a quarter
+    /// of its narrowest shape) cannot pass through anything in it.
+    float sweepFreeStride_ = 0;
+    /// The contact recorder's step in which it last looked at this body.
+    uint64_t sweepCheckedStep_ = 0;
     LiveCount<Body> live_;
 };
 

@@ -37,9 +37,24 @@ void ContactRecorder::PreSolve(b2Contact* contact, const b2Manifold*) {
 void ContactRecorder::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
     b2Body* bodyA = contact->GetFixtureA()->GetBody();
     b2Body* bodyB = contact->GetFixtureB()->GetBody();
-    const auto* a = reinterpret_cast<const Body*>(bodyA->GetUserData().pointer);
-    const auto* b = reinterpret_cast<const Body*>(bodyB->GetUserData().pointer);
+    auto* a = reinterpret_cast<Body*>(bodyA->GetUserData().pointer);
+    auto* b = reinterpret_cast<Body*>(bodyB->GetUserData().pointer);
     if ((a && a->isPlaced()) || (b && b->isPlaced())) contact->SetEnabled(false);
+    if (a) leaveOutIfSlow(*a);
+    if (b) leaveOutIfSlow(*b);
+}
+
+void ContactRecorder::leaveOutIfSlow(Body& body) {
+    if (!body.placed_ || body.sweepCheckedStep_ == step_) return;
+    body.sweepCheckedStep_ = step_;
+    b2Body& b = *body.b2_;
+    if (!b.IsFixedRotation()) return;
+    // The object still stands where the body started the step.
+    const double scale = body.world().pointsPerMetre();
+    const b2Vec2 moved = b.GetPosition() - b2Vec2(float(body.object().x() / scale), float(body.object().y() / scale));
+    if (moved.Length() >= body.sweepFreeStride_) return;
+    for (b2ContactEdge* e = b.GetContactList(); e; e = e->next)
+        if (e->other->GetType() == b2_staticBody && !e->contact->IsTouching()) e->contact->SetEnabled(false);
 }
 
 void ContactRecorder::SayGoodbye(b2Joint* joint) {

@@ -11,6 +11,8 @@
 
 namespace eng::physics {
 
+class Body;
+
 /// One step of the world: a frame of 1/30 s.
 inline constexpr float kStepSeconds = 1.0f / 30.0f;
 /// The fastest a body may leave a step: Box2D's cap on how far it moves in one
@@ -40,7 +42,13 @@ public:
     /// time-of-impact pass that follows, which would otherwise stop at each
     /// such contact pressed a hair deeper and rescan every contact of the
     /// world. Box2D enables it again when it next updates it, next step.
+    /// A placed body that does not turn and moved less than its
+    /// sweepFreeStride in the solve (its island is solved by now) has its
+    /// contacts with static bodies left out too: the ordinary step pushes it
+    /// back out of a wall it ends in, and it cannot reach the far side.
     void PostSolve(b2Contact* contact, const b2ContactImpulse*) override;
+    /// Call before each step.
+    void beginStep() { ++step_; }
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 
@@ -51,6 +59,10 @@ public:
 
 private:
     void record(b2Contact* contact, CollisionPhase phase);
+    /// Leaves a slow placed body's contacts with static bodies out of the pass.
+    void leaveOutIfSlow(Body& body);
+
+    uint64_t step_ = 0;
 };
 
 } // namespace eng::physics

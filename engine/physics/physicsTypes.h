@@ -76,7 +76,8 @@ struct BodyDef {
     /// Moved by placing its object every frame (setPosition) rather than by
     /// its velocity: once it touches something, the step alone keeps the two
     /// apart, without the time-of-impact pass (see world.h). Bodies still
-    /// sweep against it before they touch it.
+    /// sweep against it before they touch it, and it against static bodies
+    /// in a step it moves far enough to pass something.
     bool placed = false;
     double linearDamping = 0;     ///< per second; slows sliding
     double angularDamping = 0;    ///< per second; slows spinning

@@ -214,6 +214,16 @@ Body* World::addBody(DisplayObject& object, const BodyDef& def) {
     b2body->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
     bodies_[body->id()] = body.get();
     body->placed_ = def.placed;
+    if (def.placed) {
+        float narrowest = INFINITY;
+        for (const b2Fixture* f = b2body->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
+            const b2Vec2 size = box.upperBound - box.lowerBound;
+            narrowest = std::min({narrowest, size.x, size.y});
+        }
+        body->sweepFreeStride_ = narrowest / 4;
+    }
     Body* raw = body.get();
     link->setBody(std::move(body));
     return raw;
@@ -308,6 +318,7 @@ std::shared_ptr<PivotJoint> World::newPivotJoint(DisplayObject& a, DisplayObject
 // --- the step -----------------------------------------------------------------
 
 void World::step() {
+    recorder_->beginStep();
     b2_->Step(kStepSeconds, kVelocityIterations, kPositionIterations);
     for (b2Body* body : doomed_) destroyB2Body(body);
     doomed_.clear();

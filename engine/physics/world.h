@@ -41,7 +41,10 @@
 // also against moving ones, but the resting contacts of a placed body
 // (BodyDef::placed: the zombies the AI puts somewhere each frame, pressed
 // into each other, the walls and the brain they ride) are left to the
-// ordinary step. A placed body is still swept against before it touches.
+// ordinary step. A placed body is still swept against before it touches,
+// except against static bodies in a step it moved less than a quarter of its
+// narrowest shape without turning: it cannot pass anything then, and the
+// ordinary step pushes it back out of a wall it ends in.
 //
 // Limits of Box2D to keep in mind: a body moves at most 2 m per step, so
 // 60 m/s (1500 points per second at 25 points per metre); and turns at most

@@ -88,25 +88,34 @@ TweenHandle Tweens::add(const std::shared_ptr<DisplayObject>& obj, TweenProps pr
     return TweenHandle{tweens_.back().id};
 }
 
+Tweens::Tween* Tweens::live(TweenHandle h) {
+    const size_t i = indexOfLive(h);
+    return i < tweens_.size() ? &tweens_[i] : nullptr;
+}
+
+size_t Tweens::indexOfLive(TweenHandle h) const {
+    // Made in order and never reordered, the tweens stand sorted by id.
+    const auto at = std::lower_bound(tweens_.begin(), tweens_.end(), h.id,
+                                     [](const Tween& t, uint64_t id) { return t.id < id; });
+    return at != tweens_.end() && at->id == h.id && !at->dead ? size_t(at - tweens_.begin()) : tweens_.size();
+}
+
 void Tweens::cancel(TweenHandle h) {
-    for (auto& t : tweens_)
-        if (t.id == h.id) t.dead = true;
+    if (Tween* t = live(h)) t->dead = true;
 }
 
 void Tweens::pause(TweenHandle h) {
-    for (auto& t : tweens_)
-        if (t.id == h.id && !t.dead && !t.paused) {
-            t.paused = true;
-            t.pausedAt = now_;
-        }
+    if (Tween* t = live(h); t && !t->paused) {
+        t->paused = true;
+        t->pausedAt = now_;
+    }
 }
 
 void Tweens::resume(TweenHandle h) {
-    for (auto& t : tweens_)
-        if (t.id == h.id && !t.dead && t.paused) {
-            t.paused = false;
-            t.startAt += now_ - t.pausedAt;
-        }
+    if (Tween* t = live(h); t && t->paused) {
+        t->paused = false;
+        t->startAt += now_ - t->pausedAt;
+    }
 }
 
 void Tweens::cancelAll(const DisplayObject* obj) {
@@ -118,9 +127,7 @@ void Tweens::cancelAll() {
     for (auto& t : tweens_) t.dead = true;
 }
 
-bool Tweens::isActive(TweenHandle h) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == h.id && !t.dead; });
-}
+bool Tweens::isActive(TweenHandle h) const { return indexOfLive(h) < tweens_.size(); }
 
 size_t Tweens::count() const {
     return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));

@@ -81,6 +81,10 @@ private:
         double pausedAt;
     };
     TweenHandle add(const std::shared_ptr<DisplayObject>& obj, TweenProps props, TweenOptions opts, bool isFrom);
+    /// The handle's tween while it is not dead; else null, or tweens_.size()
+    /// as its index.
+    Tween* live(TweenHandle h);
+    size_t indexOfLive(TweenHandle h) const;
 
     std::vector<Tween> tweens_;
     uint64_t nextId_ = 1;

@@ -100,6 +100,35 @@ TEST(Tweens, ToFromDelayPauseResumeAndComplete) {
     EXPECT_EQ(r->x(), 300);
 }
 
+// Handles among many tweens, some done, cancelled or made by another's end:
+// each one finds its own tween, and only while it runs.
+TEST(Tweens, EachHandleFindsItsOwnTweenAmongMany) {
+    Harness h;
+    Tweens& tw = h.runtime().tweens();
+    auto r = display::newRect(nullptr, 0, 0, 10, 10);
+    std::vector<TweenHandle> handles;
+    for (int i = 0; i < 20; ++i)  // 100 to 400 ms
+        handles.push_back(tw.to(r, {{Property::Alpha, 0.5}}, TweenOptions{100.0 * (i % 4 + 1), 0, "linear", {}}));
+    TweenHandle chained;
+    tw.to(r, {{Property::Y, 10}}, TweenOptions{100, 0, "linear", [&] {
+              chained = tw.to(r, {{Property::Y, 20}}, TweenOptions{100, 0, "linear", {}});
+          }});
+    tw.cancel(handles[5]);
+    tw.pause(handles[6]);
+    h.step(4);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(tw.isActive(handles[i]), i % 4 != 0 && i != 5) << i;
+    EXPECT_TRUE(chained && tw.isActive(chained));
+    EXPECT_FALSE(tw.isActive(TweenHandle{}));
+    EXPECT_FALSE(tw.isActive(TweenHandle{chained.id + 1}));
+
+    h.step(20);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(tw.isActive(handles[i]), i == 6) << i;
+    tw.resume(handles[6]);
+    h.step(10);
+    EXPECT_FALSE(tw.isActive(handles[6]));
+    EXPECT_EQ(tw.count(), 0u);
+}
+
 TEST(Tweens, CustomPropertyAndUnknownEasing) {
     Harness h;
     double v = 0;

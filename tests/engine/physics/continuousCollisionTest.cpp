@@ -42,29 +42,35 @@ TEST_F(PhysicsTest, ABulletAtTopSpeedMeetsWallsPropsAndPlacedBodies) {
     }
 }
 
-// A placed body pressed into a wall or flung at it stays on its side: its
-// resting contacts leave the time-of-impact pass, its approach does not.
+// A placed body pressed into a wall or flung at it stays on its side, alone
+// or shoved along by a neighbour it touches: its resting contacts leave the
+// time-of-impact pass, and so does its approach in a step too short to pass
+// anything; a longer one is swept.
 TEST_F(PhysicsTest, APlacedBodyStaysOnItsSideOfAThinWall) {
-    for (double speed : {60.0, kTopSpeed}) {
-        SCOPED_TRACE(speed);
-        World world(levelSettings());
-        world.start();
-        auto wall = rect("wall", 200, 100, 4, 200);
-        BodyDef still;
-        still.type = BodyType::Static;
-        ASSERT_TRUE(world.addBody(*wall, still));
-        auto zombie = rect("zombie", 150, 100, 19, 35);
-        BodyDef def;
-        def.placed = true;
-        def.fixedRotation = true;
-        Body* z = world.addBody(*zombie, def);
-        ASSERT_TRUE(z);
-        for (int i = 0; i < 60; ++i) {
-            z->setLinearVelocity(speed, 0);
-            world.step();
-            ASSERT_LT(zombie->x(), wall->x()) << "through the wall at step " << i;
+    for (double speed : {60.0, kTopSpeed})
+        for (bool shoved : {false, true}) {
+            SCOPED_TRACE(std::to_string(speed) + (shoved ? ", shoved" : ""));
+            World world(levelSettings());
+            world.start();
+            auto wall = rect("wall", 200, 100, 4, 200);
+            BodyDef still;
+            still.type = BodyType::Static;
+            ASSERT_TRUE(world.addBody(*wall, still));
+            BodyDef def;
+            def.placed = true;
+            def.fixedRotation = true;
+            auto zombie = rect("zombie", 150, 100, 19, 35);
+            Body* z = world.addBody(*zombie, def);
+            ASSERT_TRUE(z);
+            auto behind = rect("behind", 135, 100, 19, 35);
+            Body* b = shoved ? world.addBody(*behind, def) : nullptr;
+            for (int i = 0; i < 60; ++i) {
+                z->setLinearVelocity(speed, 0);
+                if (b) b->setLinearVelocity(speed, 0);
+                world.step();
+                ASSERT_LT(zombie->x(), wall->x()) << "through the wall at step " << i;
+            }
         }
-    }
 }
 
 } // namespace
