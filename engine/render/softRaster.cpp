@@ -269,6 +269,47 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, i
     if (i < n) blendRun(dst + i, src + i, n - i, fade);
 }
 
+/// A tinted normal span over neighbouring texels (a texel-for-pixel image
+/// drawn darker or coloured): the very pixels drawSpan gives, four at a time
+/// where SSE2 is there. Tint factors come as tint + 1 (see tint8); `Opaque`
+/// leaves the texels' own alpha as it is.
+template <bool Opaque>
+inline void tintSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    int i = 0;
+#if defined(__SSE2__)
+    // s = texel * (tint + 1) >> 8 in each lane; then s * sa + d * (255 - sa)
+    // over 255 for colour, and sa + d * (255 - sa) / 255 for alpha: at sa 255
+    // that is the texel, at 0 the pixel beneath, as drawSpan has them.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_set_epi16(short(Opaque ? 256 : ta), short(tr), short(tg), short(tb),
+                                       short(Opaque ? 256 : ta), short(tr), short(tg), short(tb));
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    auto two = [&](__m128i d, __m128i t) {
+        const __m128i sv = _mm_srli_epi16(_mm_mullo_epi16(t, tint), 8);
+        const __m128i sa = alphaLanes(sv);
+        const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+        const __m128i mixed = div255Lanes(_mm_add_epi16(_mm_mullo_epi16(sv, _mm_and_si128(sa, colour)),
+                                                        _mm_mullo_epi16(d, inv)));
+        return _mm_add_epi16(mixed, _mm_andnot_si128(colour, sa));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = src[i], d = dst[i];
+        const uint32_t sa = Opaque ? t >> 24 : tint8(t >> 24, ta), inv = 255 - sa;
+        const uint32_t r = div255(tint8((t >> 16) & 0xff, tr) * sa + ((d >> 16) & 0xff) * inv);
+        const uint32_t g = div255(tint8((t >> 8) & 0xff, tg) * sa + ((d >> 8) & 0xff) * inv);
+        const uint32_t b = div255(tint8(t & 0xff, tb) * sa + (d & 0xff) * inv);
+        dst[i] = ((sa + mul8(d >> 24, inv)) << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
 /// Both lanes of `a` and `b` mixed by f / 256 of `b` (f in 0..256).
 inline uint32_t lerpPair(uint32_t a, uint32_t b, uint32_t f) {
     return ((a * (256 - f) + b * f) >> 8) & 0x00ff00ffu;
@@ -798,6 +839,31 @@ void drawRows(const Rows& k) {
     int uprightX0 = 0, uprightX1 = 0;
     if (upright && !span(k.y0, uprightX0, uprightX1)) return;
     TurnedRows turned;
+    // A texel-for-pixel row along one texel row, forward: copied by the
+    // row's runs, or tinted.
+    auto oneRow = [&](uint32_t* dst, int n, int row, int u) {
+        const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) * q.texture->pitch) + u;
+        if (!k.white) return tintSpan<Opaque>(dst, src, n, k.tr, k.tg, k.tb, k.ta);
+        const RowRuns::Run *run = nullptr, *end = nullptr;
+        if (q.runs) {
+            const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
+            end = q.runs->runs.data() + q.runs->rowStart[row + 1];
+            run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
+        }
+        copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
+    };
+    // An upright image, neither turned nor sheared, walks the same texel
+    // columns on every row: when those are one texel row forward, they are
+    // worked out here once rather than on each row.
+    bool sameColumns = false;
+    int32_t columnsU = 0;
+    if (Mode == BlendMode::Normal && upright && q.texture && !q.bilinear && q.dudy == 0 && q.dvdx == 0) {
+        const double cx = uprightX0 + 0.5, yc = k.y0 + 0.5;
+        Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc), 0, k.du, k.dv};
+        keepInside(w.u, w.du, uprightX1 - uprightX0, k.uLo, k.uHi);
+        sameColumns = walksOneRow<1>(w, uprightX1 - uprightX0);
+        columnsU = w.u;
+    }
     for (int y = k.y0; y < k.y1; ++y) {
         const double yc = y + 0.5;
         int x0 = uprightX0, x1 = uprightX1;
@@ -823,22 +889,21 @@ void drawRows(const Rows& k) {
             else draw(dst, n, w);
             continue;
         }
+        if constexpr (Mode == BlendMode::Normal) {
+            if (sameColumns) {
+                // Only the texel row changes from row to row (clamped as keepInside would).
+                const int32_t v = std::clamp(toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.vLo, k.vHi);
+                oneRow(dst, n, v >> kFrac, columnsU >> kFrac);
+                continue;
+            }
+        }
         Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),
                toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.du, k.dv};
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
         if constexpr (Mode == BlendMode::Normal) {
-            if (k.white && walksOneRow<1>(w, n)) {
-                const int row = w.v >> kFrac, u = w.u >> kFrac;
-                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) *
-                                                                                 q.texture->pitch) + u;
-                const RowRuns::Run *run = nullptr, *end = nullptr;
-                if (q.runs) {
-                    const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
-                    end = q.runs->runs.data() + q.runs->rowStart[row + 1];
-                    run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
-                }
-                copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
+            if (walksOneRow<1>(w, n)) {
+                oneRow(dst, n, w.v >> kFrac, w.u >> kFrac);
                 continue;
             }
             if (k.white && q.runs && walksOneRow<-1>(w, n)) {

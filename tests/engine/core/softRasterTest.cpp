@@ -46,13 +46,13 @@ int channelDiff(uint32_t a, uint32_t b) {
 
 uint32_t rgb(uint32_t argb) { return argb & 0xffffff; }
 
-/// A texel (blue 0x40) put down at alpha `a` over pure blue: solid exactly,
-/// clear not at all, see-through blended to within `slack` levels.
+/// A texel put down at alpha `a` over pure blue: solid exactly, clear not at
+/// all, see-through blended to within `slack` levels.
 ::testing::AssertionResult overBlue(uint32_t got, uint32_t t, uint32_t a, int slack) {
     const uint32_t want = a == 255 ? rgb(t)
                           : a == 0 ? 0x0000ffu
                                    : ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
-                                         ((0x40 * a + 255 * (255 - a)) / 255);
+                                         (((t & 0xff) * a + 255 * (255 - a)) / 255);
     const int off = channelDiff(rgb(got), want);
     if (off <= (a == 255 || a == 0 ? 0 : slack)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << std::hex << rgb(got) << ", want " << want << std::dec
@@ -429,6 +429,8 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         int dir;     ///< 1, or -1 for an image mirrored across
         int origin;  ///< the pixel that shows texel column 0
         float alpha;
+        uint8_t r = 255, g = 255, b = 255;  ///< tint
+        double y = 50.4;  ///< the image's top edge
     };
     const Case cases[] = {
         {"whole", 100.3, 1, 100, 1},
@@ -439,6 +441,10 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         {"mirrored, cut by the left edge", 50.6, -1, 50, 1},
         {"mirrored, faded", 200.3, -1, 199, 0.6f},
         {"mirrored, cut, faded", 50.6, -1, 50, 0.6f},
+        {"cut by the top edge", 100.3, 1, 100, 1, 255, 255, 255, -20.6},
+        {"greyed", 100.3, 1, 100, 1, 191, 191, 191},
+        {"tinted, cut by the left and top edges", -7.4, 1, -7, 1, 255, 128, 0, -20.6},
+        {"tinted, faded", 100.3, 1, 100, 0.6f, 64, 200, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,18 +453,26 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
         auto image = display::newImage(nullptr, path);
         image->setAnchor(0, 0);
-        image->setPosition(c.x, 50.4);
+        image->setPosition(c.x, c.y);
         image->setXScale(c.dir);
         image->setAlpha(c.alpha);
+        image->setFillColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+        const int top = static_cast<int>(std::lround(c.y));
 
         SDL_Surface* s = h.renderPixels();
         ASSERT_TRUE(s);
         ASSERT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
         const uint32_t fade = uint32_t(std::lround(c.alpha * 255));
+        // A tint scales each channel by (tint + 1) / 256: exact at 0 and 255.
+        auto tinted = [&](uint32_t t) {
+            auto by = [](uint32_t v, uint32_t f) { return (v * (f + 1)) >> 8; };
+            return (t & 0xff000000u) | (by((t >> 16) & 0xff, c.r) << 16) | (by((t >> 8) & 0xff, c.g) << 8) |
+                   by(t & 0xff, c.b);
+        };
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
-                if (c.origin + c.dir * x < 0) continue;  // off the left edge
-                const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.origin + c.dir * x, 50 + y));
+                if (c.origin + c.dir * x < 0 || top + y < 0) continue;  // off the left or top edge
+                const uint32_t t = tinted(texel(x, y)), got = rgb(Harness::pixel(s, c.origin + c.dir * x, top + y));
                 const uint32_t a = (t >> 24) * fade / 255;
                 ASSERT_TRUE(overBlue(got, t, a, 2)) << "at " << x << "," << y;
             }
