@@ -922,6 +922,35 @@ void drawRows(const Rows& k) {
 
 } // namespace
 
+bool allSolid(const RowRuns& runs, int uMin, int uMax, int vMin, int vMax) {
+    if (vMin < 0 || runs.rowStart.size() < static_cast<size_t>(vMax) + 2) return false;
+    for (int v = vMin; v <= vMax; ++v) {
+        const RowRuns::Run* begin = runs.runs.data() + runs.rowStart[v];
+        const RowRuns::Run* end = runs.runs.data() + runs.rowStart[v + 1];
+        const RowRuns::Run* run = std::partition_point(begin, end, [uMin](const RowRuns::Run& r) { return r.end <= uMin; });
+        if (run == end || !run->solid || run->begin > uMin || run->end <= uMax) return false;
+    }
+    return true;
+}
+
+bool coversOpaquely(const Quad& q, const SDL_Rect& clip, SDL_Rect& out) {
+    if (q.blend != BlendMode::Normal || q.a != 255 || q.bilinear || clip.w <= 0 || clip.h <= 0) return false;
+    // Corners go round the quad: upright when each side keeps x or y.
+    const bool upright = (q.px[0] == q.px[3] && q.px[1] == q.px[2] && q.py[0] == q.py[1] && q.py[2] == q.py[3]) ||
+                         (q.px[0] == q.px[1] && q.px[2] == q.px[3] && q.py[1] == q.py[2] && q.py[0] == q.py[3]);
+    if (!upright) return false;
+    // The pixels whose centre lies in the quad, as drawQuad finds them.
+    const auto [xLo, xHi] = std::minmax({q.px[0], q.px[1], q.px[2], q.px[3]});
+    const auto [yLo, yHi] = std::minmax({q.py[0], q.py[1], q.py[2], q.py[3]});
+    const int x0 = std::max(clip.x, static_cast<int>(std::ceil(xLo - 0.5)));
+    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(xHi - 0.5)));
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(yLo - 0.5)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(yHi - 0.5)));
+    if (x0 >= x1 || y0 >= y1) return false;
+    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
     if (q.a == 0 || clip.w <= 0 || clip.h <= 0) return;
     const double yLo = std::min({q.py[0], q.py[1], q.py[2], q.py[3]});

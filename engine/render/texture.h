@@ -40,6 +40,10 @@ struct Texture {
     /// software rasteriser: found on first use; none once its pixels have
     /// changed (a movie's picture).
     const soft::RowRuns* rowRuns();
+    /// True when every texel of columns uMin..uMax and rows vMin..vMax is
+    /// solid, by the row runs. The last answer is kept: a level's floor asks
+    /// it of the same tile a dozen times a frame.
+    bool solidTexels(int uMin, int uMax, int vMin, int vMax);
 
     /// Textures alive in the program: the cache's and those of rendered text.
     static long liveCount() { return LiveCount<Texture>::live(); }
@@ -48,6 +52,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
     std::unique_ptr<soft::RowRuns> runs_;
+    struct SolidAnswer {
+        int uMin = 0, uMax = -1, vMin = 0, vMax = -1;
+        bool solid = false;
+    } lastSolid_;  ///< the last solidTexels answer (none: an empty box)
     bool streaming_ = false;  ///< pixelsChanged was called
     LiveCount<Texture> live_;
 };

@@ -603,3 +603,59 @@ TEST(SoftRaster, QuarterTurnedImagesShowEachTexelOnce) {
     }
     SDL_FreeSurface(tex);
 }
+
+// Our rasteriser leaves the clear to the frame's first draws that cover their
+// rectangles opaquely and clears only what they leave uncovered, so nothing
+// of the last frame (white everywhere here) may show through a gap between
+// them, through a see-through or faded one, or where nothing is drawn.
+TEST(SoftRaster, WhatAFramesOpaqueDrawsLeaveUncoveredIsCleared) {
+    constexpr int kTile = 16;
+    struct Case {
+        const char* name;
+        uint32_t corner;   ///< texel (0, 0) of both tiles; the rest solid red
+        float alpha;       ///< of the first tile
+        bool clipped;      ///< the first tile in a group clipped to its left half
+        float cover;       ///< a white rectangle at this alpha over the whole frame last (0: none)
+        uint32_t corner0;  ///< want: pixel (10, 10), the first tile's corner
+        uint32_t inside;   ///< want: the rest of the first tile
+        uint32_t gap;      ///< want: the pixels between the tiles and beyond them
+    };
+    const Case cases[] = {
+        {"two solid tiles with a gap", 0xffff0000u, 1, false, 0, 0xff0000u, 0xff0000u, 0},
+        {"a see-through texel", 0x80ff0000u, 1, false, 0, 0x800000u, 0xff0000u, 0},
+        {"a faded tile", 0xffff0000u, 0.5f, false, 0, 0x800000u, 0x800000u, 0},
+        {"a clipped tile", 0xffff0000u, 1, true, 0, 0xff0000u, 0xff0000u, 0},
+        {"a see-through cover over all", 0xffff0000u, 1, false, 0.5f, 0xff8080u, 0xff8080u, 0x808080u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(1, 320, 480);
+        const std::string path = patternPng(h.documentsDir() + "/tile.png", kTile, kTile,
+                                            [&](int x, int y) { return x == 0 && y == 0 ? c.corner : 0xffff0000u; });
+        auto white = display::newRect(nullptr, 160, 240, 320, 480);
+        SDL_FreeSurface(h.renderPixels());  // the last frame: white
+        white->removeSelf();
+
+        auto group = display::newGroup(nullptr);
+        if (c.clipped) group->setClipRect(Rect{0, 0, 10 + kTile / 2, 480});
+        auto first = display::newImage(group, path);
+        first->setAnchor(0, 0);
+        first->setPosition(10.2, 10.3);
+        first->setAlpha(c.alpha);
+        auto second = display::newImage(nullptr, path);
+        second->setAnchor(0, 0);
+        second->setPosition(10.2 + kTile + 3, 10.3);
+        if (c.cover > 0) display::newRect(nullptr, 160, 240, 320, 480)->setAlpha(c.cover);
+
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 10, 10)), c.corner0), 1);
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 11, 11)), c.inside), 1);
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 10 + kTile + 1, 12)), c.gap), 1) << "between the tiles";
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 200, 300)), c.gap), 1) << "where nothing is drawn";
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 12, 9)), c.gap), 1) << "above the first tile";
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 10 + kTile - 2, 12)), c.clipped ? c.gap : c.inside), 1)
+            << "the first tile's right half";
+        SDL_FreeSurface(s);
+    }
+}
