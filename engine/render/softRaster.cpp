@@ -163,10 +163,11 @@ inline bool walksOneRow(const Walk& w, int n) {
 }
 
 #if defined(__SSE2__)
-/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255).
+/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255): div255's
+/// (t + (t >> 8)) >> 8 with t = x + 128 is (t * 257) >> 16 for every such
+/// t, one high multiply.
 inline __m128i div255Lanes(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 /// Each pixel's alpha in all four of its 16-bit lanes (two pixels).
