@@ -188,6 +188,23 @@ inline __m128i premultiplied(__m128i texels) {
     return premultipliedLanes(_mm_unpacklo_epi8(texels, _mm_setzero_si128()));
 }
 
+/// Texels onto pixels four at a time, as far as whole fours go: `two`
+/// puts two texels down on two pixels, both in 16-bit lanes. Returns the
+/// pixels done.
+template <typename Two>
+inline int fourAtATime(uint32_t* dst, const uint32_t* src, int n, const Two& two) {
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
 #endif
 
 /// A straight-alpha texel with its alpha scaled by a fade given as fade + 1
@@ -202,7 +219,6 @@ inline uint32_t faded(uint32_t t, uint32_t fade) {
 inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alphaOne = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i fadeLanes = _mm_set1_epi16(short(fade));
@@ -213,13 +229,7 @@ inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
         const __m128i s = div255Lanes(_mm_mullo_epi16(_mm_or_si128(_mm_and_si128(t, colour), alphaOne), a));
         return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
     };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
-        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
-        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
+    i = fourAtATime(dst, src, n, two);
 #endif
     for (; i < n; ++i) {
         const uint32_t t = faded(src[i], fade);
@@ -281,7 +291,6 @@ inline void tintSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t tr, uin
     // s = texel * (tint + 1) >> 8 in each lane; then s * sa + d * (255 - sa)
     // over 255 for colour, and sa + d * (255 - sa) / 255 for alpha: at sa 255
     // that is the texel, at 0 the pixel beneath, as drawSpan has them.
-    const __m128i zero = _mm_setzero_si128();
     const __m128i tint = _mm_set_epi16(short(Opaque ? 256 : ta), short(tr), short(tg), short(tb),
                                        short(Opaque ? 256 : ta), short(tr), short(tg), short(tb));
     const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
@@ -293,13 +302,7 @@ inline void tintSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t tr, uin
                                                         _mm_mullo_epi16(d, inv)));
         return _mm_add_epi16(mixed, _mm_andnot_si128(colour, sa));
     };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
-        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
-        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
+    i = fourAtATime(dst, src, n, two);
 #endif
     for (; i < n; ++i) {
         const uint32_t t = src[i], d = dst[i];
