@@ -237,14 +237,64 @@ inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
     }
 }
 
+/// "Over" of one premultiplied colour onto `n` pixels: d * (255 - a) / 255
+/// + s, four pixels at a time in 16-bit lanes where SSE2 is there.
+inline void overColour(uint32_t* dst, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+    const __m128i inv = _mm_set1_epi16(short(255 - a));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
+        const __m128i hi = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    const uint32_t srb = (r << 16) | b, sag = (a << 16) | g;
+    for (; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
+}
+
+/// A texel row's runs of one colour, in column order, from `at` to `end`;
+/// `at` is moved on to the span's first only when a gap needs them (most
+/// rows of solid images never do).
+struct FlatsAhead {
+    const RowRuns::Flat* at = nullptr;
+    const RowRuns::Flat* end = nullptr;
+    bool found = false;
+};
+
+/// `blendRun` for the texels [i, j) of a span starting at texel column `u`,
+/// where the row's see-through runs of one colour are put down as that one
+/// colour: the same pixels, without mixing each texel anew.
+inline void blendGap(uint32_t* dst, const uint32_t* src, int i, int j, uint32_t fade, int u, FlatsAhead& flats) {
+    if (!flats.found) {
+        flats.at = std::partition_point(flats.at, flats.end, [u, i](const RowRuns::Flat& f) { return f.end <= u + i; });
+        flats.found = true;
+    }
+    const RowRuns::Flat*& flat = flats.at;
+    for (; flat != flats.end && flat->begin - u < j; ++flat) {
+        const int from = std::max(i, flat->begin - u), to = std::min(j, flat->end - u);
+        if (to <= from || flat->texel >= 0xff000000u) continue;
+        if (from > i) blendRun(dst + i, src + i, from - i, fade);
+        const uint32_t t = faded(flat->texel, fade), a = t >> 24;
+        if (a != 0) overColour(dst + from, to - from, mul8((t >> 16) & 0xff, a), mul8((t >> 8) & 0xff, a), mul8(t & 0xff, a), a);
+        i = to;
+        if (flat->end - u > j) break;  // it goes on past this gap
+    }
+    if (i < j) blendRun(dst + i, src + i, j - i, fade);
+}
+
 /// An untinted normal span over neighbouring texels, starting at texel
 /// column `u` of its row, optionally faded (fade + 1; 256: none). With the
 /// row's runs known (`run` the first ending past `u`, up to `end`), solid
 /// runs are copied whole (or blended when faded), clear ones skipped, and
-/// only the texels between are blended; without them solid texels are found
-/// one by one.
+/// only the texels between are blended (runs of one see-through colour as
+/// that colour, see blendGap); without them solid texels are found one by
+/// one.
 inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, int u, const RowRuns::Run* run,
-                     const RowRuns::Run* end) {
+                     const RowRuns::Run* end, FlatsAhead& flats) {
     if (!run) {
         int i = 0;
         while (i < n) {
@@ -266,9 +316,9 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, i
     for (; run != end && i < n; ++run) {
         const int from = run->begin - u, to = std::min(n, run->end - u);
         if (from > i) {
-            const int gap = std::min(from, n) - i;
-            blendRun(dst + i, src + i, gap, fade);
-            i += gap;
+            const int gap = std::min(from, n);
+            blendGap(dst, src, i, gap, fade, u, flats);
+            i = gap;
             if (i >= n) break;
         }
         if (run->solid) {
@@ -277,7 +327,7 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, i
         }
         i = to;
     }
-    if (i < n) blendRun(dst + i, src + i, n - i, fade);
+    if (i < n) blendGap(dst, src, i, n, fade, u, flats);
 }
 
 /// A tinted normal span over neighbouring texels (a texel-for-pixel image
@@ -497,23 +547,7 @@ inline void fillSpan(uint32_t* dst, int n, const Premul& s) {
         }
     }
     if constexpr (Mode == BlendMode::Normal) {
-        if (s.a == 0) return;
-        int i = 0;
-#if defined(__SSE2__)
-        // Four pixels at a time: d * (255 - a) / 255 + s in 16-bit lanes.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i src = _mm_set_epi16(short(s.a), short(s.r), short(s.g), short(s.b), short(s.a), short(s.r),
-                                          short(s.g), short(s.b));
-        const __m128i inv = _mm_set1_epi16(short(255 - s.a));
-        for (; i + 4 <= n; i += 4) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            const __m128i lo = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
-            const __m128i hi = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        const uint32_t srb = (s.r << 16) | s.b, sag = (s.a << 16) | s.g;
-        for (; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
+        if (s.a != 0) overColour(dst, n, s.r, s.g, s.b, s.a);
         return;
     }
     for (int i = 0; i < n; ++i) blendPremul<Mode>(dst[i], s);
@@ -849,12 +883,19 @@ void drawRows(const Rows& k) {
         const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) * q.texture->pitch) + u;
         if (!k.white) return tintSpan<Opaque>(dst, src, n, k.tr, k.tg, k.tb, k.ta);
         const RowRuns::Run *run = nullptr, *end = nullptr;
+        FlatsAhead flats;
         if (q.runs) {
             const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
             end = q.runs->runs.data() + q.runs->rowStart[row + 1];
             run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
+            if (Opaque && run != end && run->solid && run->begin <= u && run->end >= u + n) {
+                std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));  // solid throughout (floors, ice)
+                return;
+            }
+            flats.at = q.runs->flats.data() + q.runs->flatStart[row];
+            flats.end = q.runs->flats.data() + q.runs->flatStart[row + 1];
         }
-        copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
+        copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end, flats);
     };
     // An upright image, neither turned nor sheared, walks the same texel
     // columns on every row: when those are one texel row forward, they are

@@ -421,7 +421,12 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         const int kind = seg % 3;
         return kind == 0 ? 255 : kind == 1 ? 40 + 50 * (at % 4) : 0;
     };
-    auto texel = [&](int x, int y) { return (alphaAt(x, y) << 24) | (uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | 0x40; };
+    auto patterned = [&](int x, int y) { return (alphaAt(x, y) << 24) | (uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | 0x40; };
+    // The same, but every see-through texel one colour (as a translucent panel has it).
+    auto panel = [&](int x, int y) {
+        const uint32_t a = alphaAt(x, y);
+        return a == 255 || a == 0 ? patterned(x, y) : 0x78804020u;
+    };
 
     struct Case {
         const char* name;
@@ -431,6 +436,7 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         float alpha;
         uint8_t r = 255, g = 255, b = 255;  ///< tint
         double y = 50.4;  ///< the image's top edge
+        bool onePanelColour = false;  ///< see-through texels all one colour
     };
     const Case cases[] = {
         {"whole", 100.3, 1, 100, 1},
@@ -445,10 +451,13 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         {"greyed", 100.3, 1, 100, 1, 191, 191, 191},
         {"tinted, cut by the left and top edges", -7.4, 1, -7, 1, 255, 128, 0, -20.6},
         {"tinted, faded", 100.3, 1, 100, 0.6f, 64, 200, 255},
+        {"see-through runs of one colour", 100.3, 1, 100, 1, 255, 255, 255, 50.4, true},
+        {"see-through runs of one colour, cut, faded", -7.4, 1, -7, 0.6f, 255, 255, 255, 50.4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h(1, 320, 480);
+        auto texel = [&](int x, int y) { return c.onePanelColour ? panel(x, y) : patterned(x, y); };
         const std::string path = patternPng(h.documentsDir() + "/runs.png", kSize, kSize, texel);
         display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
         auto image = display::newImage(nullptr, path);
