@@ -194,10 +194,15 @@ void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* ve
             if (tex) quad.runs = tex->rowRuns();
             if (clearPending_) {
                 SDL_Rect covers;
-                if (covered_.size() < kMaxCovered && soft::coversOpaquely(quad, clip, covers) &&
-                    (!tex || tex->solidTexels(quad.uMin, quad.uMax, quad.vMin, quad.vMax)))
-                    covered_.push_back(covers);
-                else finishClear();
+                // One that draws nothing (a tile just off the frame) lets the clear wait.
+                if (!soft::coversOpaquely(quad, clip, covers)) {
+                    finishClear();
+                } else if (!SDL_RectEmpty(&covers)) {
+                    if (covered_.size() < kMaxCovered && (!tex || tex->solidTexels(quad.uMin, quad.uMax, quad.vMin, quad.vMax)))
+                        covered_.push_back(covers);
+                    else
+                        finishClear();
+                }
             }
             soft::drawQuad(target, clip, quad);
             ++(tex ? softQuads_ : softFills_);

@@ -991,8 +991,7 @@ bool coversOpaquely(const Quad& q, const SDL_Rect& clip, SDL_Rect& out) {
     const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(xHi - 0.5)));
     const int y0 = std::max(clip.y, static_cast<int>(std::ceil(yLo - 0.5)));
     const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(yHi - 0.5)));
-    if (x0 >= x1 || y0 >= y1) return false;
-    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    out = x0 < x1 && y0 < y1 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
     return true;
 }
 

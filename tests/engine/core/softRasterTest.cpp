@@ -628,6 +628,7 @@ TEST(SoftRaster, WhatAFramesOpaqueDrawsLeaveUncoveredIsCleared) {
         uint32_t corner0;  ///< want: pixel (10, 10), the first tile's corner
         uint32_t inside;   ///< want: the rest of the first tile
         uint32_t gap;      ///< want: the pixels between the tiles and beyond them
+        bool offFrameFirst = false;  ///< a solid tile just off the frame's left edge goes first
     };
     const Case cases[] = {
         {"two solid tiles with a gap", 0xffff0000u, 1, false, 0, 0xff0000u, 0xff0000u, 0},
@@ -635,6 +636,7 @@ TEST(SoftRaster, WhatAFramesOpaqueDrawsLeaveUncoveredIsCleared) {
         {"a faded tile", 0xffff0000u, 0.5f, false, 0, 0x800000u, 0x800000u, 0},
         {"a clipped tile", 0xffff0000u, 1, true, 0, 0xff0000u, 0xff0000u, 0},
         {"a see-through cover over all", 0xffff0000u, 1, false, 0.5f, 0xff8080u, 0xff8080u, 0x808080u},
+        {"a tile just off the frame first", 0xffff0000u, 1, false, 0, 0xff0000u, 0xff0000u, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -645,6 +647,11 @@ TEST(SoftRaster, WhatAFramesOpaqueDrawsLeaveUncoveredIsCleared) {
         SDL_FreeSurface(h.renderPixels());  // the last frame: white
         white->removeSelf();
 
+        if (c.offFrameFirst) {
+            auto off = display::newImage(nullptr, path);
+            off->setAnchor(0, 0);
+            off->setPosition(-kTile + 0.4, 0.3);  // its pixels' centres all lie left of the frame
+        }
         auto group = display::newGroup(nullptr);
         if (c.clipped) group->setClipRect(Rect{0, 0, 10 + kTile / 2, 480});
         auto first = display::newImage(group, path);
