@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/liveCount.h"
 
@@ -41,8 +42,8 @@ struct Texture {
     /// changed (a movie's picture).
     const soft::RowRuns* rowRuns();
     /// True when every texel of columns uMin..uMax and rows vMin..vMax is
-    /// solid, by the row runs. The last answer is kept: a level's floor asks
-    /// it of the same tile a dozen times a frame.
+    /// solid, by the row runs. Answers are kept (the last few boxes asked):
+    /// a level asks it of the same floor and border frames every frame.
     bool solidTexels(int uMin, int uMax, int vMin, int vMax);
 
     /// Textures alive in the program: the cache's and those of rendered text.
@@ -53,9 +54,12 @@ private:
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
     std::unique_ptr<soft::RowRuns> runs_;
     struct SolidAnswer {
-        int uMin = 0, uMax = -1, vMin = 0, vMax = -1;
-        bool solid = false;
-    } lastSolid_;  ///< the last solidTexels answer (none: an empty box)
+        int uMin, uMax, vMin, vMax;
+        bool solid;
+    };
+    static constexpr size_t kSolidAnswersKept = 8;
+    std::vector<SolidAnswer> solidAnswers_;  ///< solidTexels' answers, the oldest replaced first
+    size_t nextSolidAnswer_ = 0;
     bool streaming_ = false;  ///< pixelsChanged was called
     LiveCount<Texture> live_;
 };
