@@ -99,13 +99,59 @@ void Renderer::beginFrame() {
             windowTarget_ = s;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    covered_.clear();
+    // Our rasteriser clears only what the frame's first opaque draws leave
+    // uncovered (a level's floor covers it all), when it comes to the first
+    // draw that may show what lies beneath.
+    clearPending_ = softwareRaster();
+    if (clearPending_) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     sdlPending_ = true;
 }
 
+void Renderer::finishClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_Surface* target = softTarget();
+    if (!target) return;
+    // What SDL's own clear would write, in the target's format.
+    const Uint32 black = SDL_MapRGBA(target->format, 0, 0, 0, 255);
+    // Bands of rows between the covered rectangles' top and bottom edges;
+    // in each, the gaps between the rectangles that span it are filled.
+    std::vector<int> edges{0, target->h};
+    for (const SDL_Rect& r : covered_) {
+        edges.push_back(r.y);
+        edges.push_back(r.y + r.h);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int top = edges[e], bottom = edges[e + 1];
+        spans.clear();
+        for (const SDL_Rect& r : covered_)
+            if (r.y <= top && r.y + r.h >= bottom) spans.push_back({r.x, r.x + r.w});
+        std::sort(spans.begin(), spans.end());
+        int x = 0;
+        for (const auto& [from, to] : spans) {
+            if (from > x) {
+                const SDL_Rect gap{x, top, from - x, bottom - top};
+                SDL_FillRect(target, &gap, black);
+            }
+            x = std::max(x, to);
+        }
+        if (x < target->w) {
+            const SDL_Rect gap{x, top, target->w - x, bottom - top};
+            SDL_FillRect(target, &gap, black);
+        }
+    }
+    covered_.clear();
+}
+
 void Renderer::endFrame() {
     flush();
+    finishClear();
     batchesLast_ = batches_;
     softQuadsLast_ = softQuads_;
     softFillsLast_ = softFills_;
@@ -146,11 +192,24 @@ void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* ve
             SDL_Rect clip{0, 0, target->w, target->h};
             if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &clip, &clip)) return;
             if (tex) quad.runs = tex->rowRuns();
+            if (clearPending_) {
+                SDL_Rect covers;
+                // One that draws nothing (a tile just off the frame) lets the clear wait.
+                if (!soft::coversOpaquely(quad, clip, covers)) {
+                    finishClear();
+                } else if (!SDL_RectEmpty(&covers)) {
+                    if (covered_.size() < kMaxCovered && (!tex || tex->solidTexels(quad.uMin, quad.uMax, quad.vMin, quad.vMax)))
+                        covered_.push_back(covers);
+                    else
+                        finishClear();
+                }
+            }
             soft::drawQuad(target, clip, quad);
             ++(tex ? softQuads_ : softFills_);
             return;
         }
     }
+    finishClear();
     const std::optional<SDL_Rect> clip = clips_.empty() ? std::nullopt : std::optional<SDL_Rect>(clips_.back());
     if (tex != batchTex_ || blend != batchBlend_ || !sameClip(clip, batchClip_)) {
         flush();
@@ -237,6 +296,7 @@ void Renderer::syncSdl() {
 
 SDL_Surface* Renderer::readPixels() {
     flush();
+    finishClear();
     if (!renderer_) return nullptr;
     SDL_RenderFlush(renderer_);
     if (target_) return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_ARGB8888, 0);

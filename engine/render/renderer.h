@@ -39,7 +39,7 @@ public:
     /// Re-reads the output size (window resized); true when it changed.
     bool refreshSize();
 
-    /// Clears to black and starts a frame.
+    /// Starts a frame, cleared to black.
     void beginFrame();
     /// Sends the last batch and, for a window, presents.
     void endFrame();
@@ -90,6 +90,10 @@ private:
     SDL_Surface* softTarget() const;
     /// Lets SDL finish its queued drawing before we write pixels ourselves.
     void syncSdl();
+    /// Clears to black what the frame's opaque draws so far left uncovered,
+    /// if the clear is still pending: before any draw that may show what
+    /// lies beneath, and before the frame is shown or read.
+    void finishClear();
     /// True when the bounding box of `verts` lies wholly outside the output
     /// (and the current clip), so no pixel could change: the draw is dropped
     /// before any per-pixel work or batching.
@@ -119,6 +123,13 @@ private:
     bool softRaster_ = true;
     bool isSoftware_ = false;     ///< the SDL renderer is the software one
     bool sdlPending_ = false;     ///< SDL may hold drawing not yet in the pixels
+    /// The frame is not cleared yet: so far only draws that cover their
+    /// rectangles opaquely (covered_) went down, on our rasteriser's target.
+    bool clearPending_ = false;
+    std::vector<SDL_Rect> covered_;
+    /// Covered rectangles kept before the rest is cleared anyway (a level's
+    /// floor is about a dozen tiles).
+    static constexpr size_t kMaxCovered = 32;
     /// Screen blending weighted by alpha, d + s*a*(1 - d), needs a destination
     /// factor of (1 - s*a), which SDL's blend factors cannot express for
     /// straight alpha ((1 - s) alone turns see-through edges black). SDL's own

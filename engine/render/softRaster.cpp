@@ -167,10 +167,11 @@ inline bool walksOneRow(const Walk& w, int n) {
 }
 
 #if defined(__SSE2__)
-/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255).
+/// x / 255 rounded, in each 16-bit lane (x at most 255 * 255): div255's
+/// (t + (t >> 8)) >> 8 with t = x + 128 is (t * 257) >> 16 for every such
+/// t, one high multiply.
 inline __m128i div255Lanes(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 /// Each pixel's alpha in all four of its 16-bit lanes (two pixels).
@@ -191,6 +192,23 @@ inline __m128i premultiplied(__m128i texels) {
     return premultipliedLanes(_mm_unpacklo_epi8(texels, _mm_setzero_si128()));
 }
 
+/// Texels onto pixels four at a time, as far as whole fours go: `two`
+/// puts two texels down on two pixels, both in 16-bit lanes. Returns the
+/// pixels done.
+template <typename Two>
+inline int fourAtATime(uint32_t* dst, const uint32_t* src, int n, const Two& two) {
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
 #endif
 
 /// A straight-alpha texel with its alpha scaled by a fade given as fade + 1
@@ -205,7 +223,6 @@ inline uint32_t faded(uint32_t t, uint32_t fade) {
 inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alphaOne = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i fadeLanes = _mm_set1_epi16(short(fade));
@@ -216,13 +233,7 @@ inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
         const __m128i s = div255Lanes(_mm_mullo_epi16(_mm_or_si128(_mm_and_si128(t, colour), alphaOne), a));
         return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
     };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dst + i));
-        const __m128i lo = two(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(t, zero));
-        const __m128i hi = two(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(t, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-    }
+    i = fourAtATime(dst, src, n, two);
 #endif
     for (; i < n; ++i) {
         const uint32_t t = faded(src[i], fade);
@@ -230,14 +241,64 @@ inline void blendRun(uint32_t* dst, const uint32_t* src, int n, uint32_t fade) {
     }
 }
 
+/// "Over" of one premultiplied colour onto `n` pixels: d * (255 - a) / 255
+/// + s, four pixels at a time in 16-bit lanes where SSE2 is there.
+inline void overColour(uint32_t* dst, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+    const __m128i inv = _mm_set1_epi16(short(255 - a));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
+        const __m128i hi = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    const uint32_t srb = (r << 16) | b, sag = (a << 16) | g;
+    for (; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
+}
+
+/// A texel row's runs of one colour, in column order, from `at` to `end`;
+/// `at` is moved on to the span's first only when a gap needs them (most
+/// rows of solid images never do).
+struct FlatsAhead {
+    const RowRuns::Flat* at = nullptr;
+    const RowRuns::Flat* end = nullptr;
+    bool found = false;
+};
+
+/// `blendRun` for the texels [i, j) of a span starting at texel column `u`,
+/// where the row's see-through runs of one colour are put down as that one
+/// colour: the same pixels, without mixing each texel anew.
+inline void blendGap(uint32_t* dst, const uint32_t* src, int i, int j, uint32_t fade, int u, FlatsAhead& flats) {
+    if (!flats.found) {
+        flats.at = std::partition_point(flats.at, flats.end, [u, i](const RowRuns::Flat& f) { return f.end <= u + i; });
+        flats.found = true;
+    }
+    const RowRuns::Flat*& flat = flats.at;
+    for (; flat != flats.end && flat->begin - u < j; ++flat) {
+        const int from = std::max(i, flat->begin - u), to = std::min(j, flat->end - u);
+        if (to <= from || flat->texel >= 0xff000000u) continue;
+        if (from > i) blendRun(dst + i, src + i, from - i, fade);
+        const uint32_t t = faded(flat->texel, fade), a = t >> 24;
+        if (a != 0) overColour(dst + from, to - from, mul8((t >> 16) & 0xff, a), mul8((t >> 8) & 0xff, a), mul8(t & 0xff, a), a);
+        i = to;
+        if (flat->end - u > j) break;  // it goes on past this gap
+    }
+    if (i < j) blendRun(dst + i, src + i, j - i, fade);
+}
+
 /// An untinted normal span over neighbouring texels, starting at texel
 /// column `u` of its row, optionally faded (fade + 1; 256: none). With the
 /// row's runs known (`run` the first ending past `u`, up to `end`), solid
 /// runs are copied whole (or blended when faded), clear ones skipped, and
-/// only the texels between are blended; without them solid texels are found
-/// one by one.
+/// only the texels between are blended (runs of one see-through colour as
+/// that colour, see blendGap); without them solid texels are found one by
+/// one.
 inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, int u, const RowRuns::Run* run,
-                     const RowRuns::Run* end) {
+                     const RowRuns::Run* end, FlatsAhead& flats) {
     if (!run) {
         int i = 0;
         while (i < n) {
@@ -259,9 +320,9 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, i
     for (; run != end && i < n; ++run) {
         const int from = run->begin - u, to = std::min(n, run->end - u);
         if (from > i) {
-            const int gap = std::min(from, n) - i;
-            blendRun(dst + i, src + i, gap, fade);
-            i += gap;
+            const int gap = std::min(from, n);
+            blendGap(dst, src, i, gap, fade, u, flats);
+            i = gap;
             if (i >= n) break;
         }
         if (run->solid) {
@@ -270,7 +331,41 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, i
         }
         i = to;
     }
-    if (i < n) blendRun(dst + i, src + i, n - i, fade);
+    if (i < n) blendGap(dst, src, i, n, fade, u, flats);
+}
+
+/// A tinted normal span over neighbouring texels (a texel-for-pixel image
+/// drawn darker or coloured): the very pixels drawSpan gives, four at a time
+/// where SSE2 is there. Tint factors come as tint + 1 (see tint8); `Opaque`
+/// leaves the texels' own alpha as it is.
+template <bool Opaque>
+inline void tintSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    int i = 0;
+#if defined(__SSE2__)
+    // s = texel * (tint + 1) >> 8 in each lane; then s * sa + d * (255 - sa)
+    // over 255 for colour, and sa + d * (255 - sa) / 255 for alpha: at sa 255
+    // that is the texel, at 0 the pixel beneath, as drawSpan has them.
+    const __m128i tint = _mm_set_epi16(short(Opaque ? 256 : ta), short(tr), short(tg), short(tb),
+                                       short(Opaque ? 256 : ta), short(tr), short(tg), short(tb));
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    auto two = [&](__m128i d, __m128i t) {
+        const __m128i sv = _mm_srli_epi16(_mm_mullo_epi16(t, tint), 8);
+        const __m128i sa = alphaLanes(sv);
+        const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), sa);
+        const __m128i mixed = div255Lanes(_mm_add_epi16(_mm_mullo_epi16(sv, _mm_and_si128(sa, colour)),
+                                                        _mm_mullo_epi16(d, inv)));
+        return _mm_add_epi16(mixed, _mm_andnot_si128(colour, sa));
+    };
+    i = fourAtATime(dst, src, n, two);
+#endif
+    for (; i < n; ++i) {
+        const uint32_t t = src[i], d = dst[i];
+        const uint32_t sa = Opaque ? t >> 24 : tint8(t >> 24, ta), inv = 255 - sa;
+        const uint32_t r = div255(tint8((t >> 16) & 0xff, tr) * sa + ((d >> 16) & 0xff) * inv);
+        const uint32_t g = div255(tint8((t >> 8) & 0xff, tg) * sa + ((d >> 8) & 0xff) * inv);
+        const uint32_t b = div255(tint8(t & 0xff, tb) * sa + (d & 0xff) * inv);
+        dst[i] = ((sa + mul8(d >> 24, inv)) << 24) | (r << 16) | (g << 8) | b;
+    }
 }
 
 /// Both lanes of `a` and `b` mixed by f / 256 of `b` (f in 0..256).
@@ -441,23 +536,7 @@ inline void fillSpan(uint32_t* dst, int n, const Premul& s) {
         }
     }
     if constexpr (Mode == BlendMode::Normal) {
-        if (s.a == 0) return;
-        int i = 0;
-#if defined(__SSE2__)
-        // Four pixels at a time: d * (255 - a) / 255 + s in 16-bit lanes.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i src = _mm_set_epi16(short(s.a), short(s.r), short(s.g), short(s.b), short(s.a), short(s.r),
-                                          short(s.g), short(s.b));
-        const __m128i inv = _mm_set1_epi16(short(255 - s.a));
-        for (; i + 4 <= n; i += 4) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            const __m128i lo = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
-            const __m128i hi = _mm_add_epi16(src, div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        const uint32_t srb = (s.r << 16) | s.b, sag = (s.a << 16) | s.g;
-        for (; i < n; ++i) dst[i] = overPremul(dst[i], srb, sag);
+        if (s.a != 0) overColour(dst, n, s.r, s.g, s.b, s.a);
         return;
     }
     for (int i = 0; i < n; ++i) blendPremul<Mode>(dst[i], s);
@@ -787,6 +866,38 @@ void drawRows(const Rows& k) {
     int uprightX0 = 0, uprightX1 = 0;
     if (upright && !span(k.y0, uprightX0, uprightX1)) return;
     TurnedRows turned;
+    // A texel-for-pixel row along one texel row, forward: copied by the
+    // row's runs, or tinted.
+    auto oneRow = [&](uint32_t* dst, int n, int row, int u) {
+        const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) * q.texture->pitch) + u;
+        if (!k.white) return tintSpan<Opaque>(dst, src, n, k.tr, k.tg, k.tb, k.ta);
+        const RowRuns::Run *run = nullptr, *end = nullptr;
+        FlatsAhead flats;
+        if (q.runs) {
+            const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
+            end = q.runs->runs.data() + q.runs->rowStart[row + 1];
+            run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
+            if (Opaque && run != end && run->solid && run->begin <= u && run->end >= u + n) {
+                std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));  // solid throughout (floors, ice)
+                return;
+            }
+            flats.at = q.runs->flats.data() + q.runs->flatStart[row];
+            flats.end = q.runs->flats.data() + q.runs->flatStart[row + 1];
+        }
+        copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end, flats);
+    };
+    // An upright image, neither turned nor sheared, walks the same texel
+    // columns on every row: when those are one texel row forward, they are
+    // worked out here once rather than on each row.
+    bool sameColumns = false;
+    int32_t columnsU = 0;
+    if (Mode == BlendMode::Normal && upright && q.texture && !q.bilinear && q.dudy == 0 && q.dvdx == 0) {
+        const double cx = uprightX0 + 0.5, yc = k.y0 + 0.5;
+        Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc), 0, k.du, k.dv};
+        keepInside(w.u, w.du, uprightX1 - uprightX0, k.uLo, k.uHi);
+        sameColumns = walksOneRow<1>(w, uprightX1 - uprightX0);
+        columnsU = w.u;
+    }
     for (int y = k.y0; y < k.y1; ++y) {
         const double yc = y + 0.5;
         int x0 = uprightX0, x1 = uprightX1;
@@ -812,22 +923,21 @@ void drawRows(const Rows& k) {
             else draw(dst, n, w);
             continue;
         }
+        if constexpr (Mode == BlendMode::Normal) {
+            if (sameColumns) {
+                // Only the texel row changes from row to row (clamped as keepInside would).
+                const int32_t v = std::clamp(toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.vLo, k.vHi);
+                oneRow(dst, n, v >> kFrac, columnsU >> kFrac);
+                continue;
+            }
+        }
         Walk w{texels, q.texture->pitch, toFixed(q.u0 + q.dudx * cx + q.dudy * yc),
                toFixed(q.v0 + q.dvdx * cx + q.dvdy * yc), k.du, k.dv};
         keepInside(w.u, w.du, n, k.uLo, k.uHi);
         keepInside(w.v, w.dv, n, k.vLo, k.vHi);
         if constexpr (Mode == BlendMode::Normal) {
-            if (k.white && walksOneRow<1>(w, n)) {
-                const int row = w.v >> kFrac, u = w.u >> kFrac;
-                const auto* src = reinterpret_cast<const uint32_t*>(texels + static_cast<ptrdiff_t>(row) *
-                                                                                 q.texture->pitch) + u;
-                const RowRuns::Run *run = nullptr, *end = nullptr;
-                if (q.runs) {
-                    const RowRuns::Run* begin = q.runs->runs.data() + q.runs->rowStart[row];
-                    end = q.runs->runs.data() + q.runs->rowStart[row + 1];
-                    run = std::partition_point(begin, end, [u](const RowRuns::Run& r) { return r.end <= u; });
-                }
-                copySpan(dst, src, n, Opaque ? 256 : k.ta, u, run, end);
+            if (walksOneRow<1>(w, n)) {
+                oneRow(dst, n, w.v >> kFrac, w.u >> kFrac);
                 continue;
             }
             if (k.white && q.runs && walksOneRow<-1>(w, n)) {
@@ -845,6 +955,34 @@ void drawRows(const Rows& k) {
 }
 
 } // namespace
+
+bool allSolid(const RowRuns& runs, int uMin, int uMax, int vMin, int vMax) {
+    if (vMin < 0 || runs.rowStart.size() < static_cast<size_t>(vMax) + 2) return false;
+    for (int v = vMin; v <= vMax; ++v) {
+        const RowRuns::Run* begin = runs.runs.data() + runs.rowStart[v];
+        const RowRuns::Run* end = runs.runs.data() + runs.rowStart[v + 1];
+        const RowRuns::Run* run = std::partition_point(begin, end, [uMin](const RowRuns::Run& r) { return r.end <= uMin; });
+        if (run == end || !run->solid || run->begin > uMin || run->end <= uMax) return false;
+    }
+    return true;
+}
+
+bool coversOpaquely(const Quad& q, const SDL_Rect& clip, SDL_Rect& out) {
+    if (q.blend != BlendMode::Normal || q.a != 255 || q.bilinear || clip.w <= 0 || clip.h <= 0) return false;
+    // Corners go round the quad: upright when each side keeps x or y.
+    const bool upright = (q.px[0] == q.px[3] && q.px[1] == q.px[2] && q.py[0] == q.py[1] && q.py[2] == q.py[3]) ||
+                         (q.px[0] == q.px[1] && q.px[2] == q.px[3] && q.py[1] == q.py[2] && q.py[0] == q.py[3]);
+    if (!upright) return false;
+    // The pixels whose centre lies in the quad, as drawQuad finds them.
+    const auto [xLo, xHi] = std::minmax({q.px[0], q.px[1], q.px[2], q.px[3]});
+    const auto [yLo, yHi] = std::minmax({q.py[0], q.py[1], q.py[2], q.py[3]});
+    const int x0 = std::max(clip.x, static_cast<int>(std::ceil(xLo - 0.5)));
+    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(xHi - 0.5)));
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(yLo - 0.5)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(yHi - 0.5)));
+    out = x0 < x1 && y0 < y1 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+    return true;
+}
 
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q) {
     if (q.a <= kUnseenAlpha || clip.w <= 0 || clip.h <= 0) return;

@@ -79,4 +79,16 @@ bool prepareQuad(const SDL_Surface* texture, BlendMode blend, const SDL_Vertex* 
 /// one level.
 void drawQuad(SDL_Surface* target, const SDL_Rect& clip, const Quad& q);
 
+/// The pixels `drawQuad(target, clip, q)` sets when they fill a rectangle
+/// and every one comes out opaque, whatever lay beneath: an upright (or
+/// quarter-turned) texel-for-pixel image drawn normally at full alpha, given
+/// that the texels it may sample (uMin..uMax by vMin..vMax) are all solid
+/// (see `allSolid`), or an opaque filled rectangle; `out` is empty when no
+/// pixel would be drawn. False for anything else.
+bool coversOpaquely(const Quad& q, const SDL_Rect& clip, SDL_Rect& out);
+
+/// True when every texel of columns uMin..uMax and rows vMin..vMax lies in
+/// one of `runs`' solid runs.
+bool allSolid(const RowRuns& runs, int uMin, int uMax, int vMin, int vMax);
+
 } // namespace eng::soft

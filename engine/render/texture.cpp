@@ -84,10 +84,21 @@ const soft::RowRuns* Texture::rowRuns() {
     return runs_.get();
 }
 
+bool Texture::solidTexels(int uMin, int uMax, int vMin, int vMax) {
+    for (const SolidAnswer& a : solidAnswers_)
+        if (a.uMin == uMin && a.uMax == uMax && a.vMin == vMin && a.vMax == vMax) return a.solid;
+    const soft::RowRuns* runs = rowRuns();
+    const SolidAnswer a{uMin, uMax, vMin, vMax, runs && soft::allSolid(*runs, uMin, uMax, vMin, vMax)};
+    if (solidAnswers_.size() < kSolidAnswersKept) solidAnswers_.push_back(a);
+    else solidAnswers_[nextSolidAnswer_++ % kSolidAnswersKept] = a;
+    return a.solid;
+}
+
 void Texture::pixelsChanged() {
     // A picture written every frame would pay for its table every frame.
     streaming_ = true;
     runs_.reset();
+    solidAnswers_.clear();
     if (texture_ && surface && detail::serialAlive(ownerSerial_))
         SDL_UpdateTexture(texture_, nullptr, surface->pixels, surface->pitch);
 }

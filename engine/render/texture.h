@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/liveCount.h"
 
@@ -40,6 +41,10 @@ struct Texture {
     /// software rasteriser: found on first use; none once its pixels have
     /// changed (a movie's picture).
     const soft::RowRuns* rowRuns();
+    /// True when every texel of columns uMin..uMax and rows vMin..vMax is
+    /// solid, by the row runs. Answers are kept (the last few boxes asked):
+    /// a level asks it of the same floor and border frames every frame.
+    bool solidTexels(int uMin, int uMax, int vMin, int vMax);
 
     /// Textures alive in the program: the cache's and those of rendered text.
     static long liveCount() { return LiveCount<Texture>::live(); }
@@ -48,6 +53,13 @@ private:
     SDL_Texture* texture_ = nullptr;
     uint64_t ownerSerial_ = 0;  ///< which live renderer made texture_
     std::unique_ptr<soft::RowRuns> runs_;
+    struct SolidAnswer {
+        int uMin, uMax, vMin, vMax;
+        bool solid;
+    };
+    static constexpr size_t kSolidAnswersKept = 8;
+    std::vector<SolidAnswer> solidAnswers_;  ///< solidTexels' answers, the oldest replaced first
+    size_t nextSolidAnswer_ = 0;
     bool streaming_ = false;  ///< pixelsChanged was called
     LiveCount<Texture> live_;
 };

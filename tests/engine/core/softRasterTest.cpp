@@ -46,13 +46,13 @@ int channelDiff(uint32_t a, uint32_t b) {
 
 uint32_t rgb(uint32_t argb) { return argb & 0xffffff; }
 
-/// A texel (blue 0x40) put down at alpha `a` over pure blue: solid exactly,
-/// clear not at all, see-through blended to within `slack` levels.
+/// A texel put down at alpha `a` over pure blue: solid exactly, clear not at
+/// all, see-through blended to within `slack` levels.
 ::testing::AssertionResult overBlue(uint32_t got, uint32_t t, uint32_t a, int slack) {
     const uint32_t want = a == 255 ? rgb(t)
                           : a == 0 ? 0x0000ffu
                                    : ((((t >> 16) & 0xff) * a / 255) << 16) | ((((t >> 8) & 0xff) * a / 255) << 8) |
-                                         ((0x40 * a + 255 * (255 - a)) / 255);
+                                         (((t & 0xff) * a + 255 * (255 - a)) / 255);
     const int off = channelDiff(rgb(got), want);
     if (off <= (a == 255 || a == 0 ? 0 : slack)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << std::hex << rgb(got) << ", want " << want << std::dec
@@ -463,7 +463,12 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         const int kind = seg % 3;
         return kind == 0 ? 255 : kind == 1 ? 40 + 50 * (at % 4) : 0;
     };
-    auto texel = [&](int x, int y) { return (alphaAt(x, y) << 24) | (uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | 0x40; };
+    auto patterned = [&](int x, int y) { return (alphaAt(x, y) << 24) | (uint32_t(x * 4) << 16) | (uint32_t(y * 4) << 8) | 0x40; };
+    // The same, but every see-through texel one colour (as a translucent panel has it).
+    auto panel = [&](int x, int y) {
+        const uint32_t a = alphaAt(x, y);
+        return a == 255 || a == 0 ? patterned(x, y) : 0x78804020u;
+    };
 
     struct Case {
         const char* name;
@@ -471,6 +476,9 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         int dir;     ///< 1, or -1 for an image mirrored across
         int origin;  ///< the pixel that shows texel column 0
         float alpha;
+        uint8_t r = 255, g = 255, b = 255;  ///< tint
+        double y = 50.4;  ///< the image's top edge
+        bool onePanelColour = false;  ///< see-through texels all one colour
     };
     const Case cases[] = {
         {"whole", 100.3, 1, 100, 1},
@@ -481,26 +489,41 @@ TEST(SoftRaster, UnscaledRunsOfSolidAndClearTexelsDrawAsTexelByTexel) {
         {"mirrored, cut by the left edge", 50.6, -1, 50, 1},
         {"mirrored, faded", 200.3, -1, 199, 0.6f},
         {"mirrored, cut, faded", 50.6, -1, 50, 0.6f},
+        {"cut by the top edge", 100.3, 1, 100, 1, 255, 255, 255, -20.6},
+        {"greyed", 100.3, 1, 100, 1, 191, 191, 191},
+        {"tinted, cut by the left and top edges", -7.4, 1, -7, 1, 255, 128, 0, -20.6},
+        {"tinted, faded", 100.3, 1, 100, 0.6f, 64, 200, 255},
+        {"see-through runs of one colour", 100.3, 1, 100, 1, 255, 255, 255, 50.4, true},
+        {"see-through runs of one colour, cut, faded", -7.4, 1, -7, 0.6f, 255, 255, 255, 50.4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h(1, 320, 480);
+        auto texel = [&](int x, int y) { return c.onePanelColour ? panel(x, y) : patterned(x, y); };
         const std::string path = patternPng(h.documentsDir() + "/runs.png", kSize, kSize, texel);
         display::newRect(nullptr, 160, 240, 320, 480)->setFillColor(0, 0, 1);  // blue beneath
         auto image = display::newImage(nullptr, path);
         image->setAnchor(0, 0);
-        image->setPosition(c.x, 50.4);
+        image->setPosition(c.x, c.y);
         image->setXScale(c.dir);
         image->setAlpha(c.alpha);
+        image->setFillColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f);
+        const int top = static_cast<int>(std::lround(c.y));
 
         SDL_Surface* s = h.renderPixels();
         ASSERT_TRUE(s);
         ASSERT_EQ(h.runtime().renderer().softQuadsLastFrame(), 1);
         const uint32_t fade = uint32_t(std::lround(c.alpha * 255));
+        // A tint scales each channel by (tint + 1) / 256: exact at 0 and 255.
+        auto tinted = [&](uint32_t t) {
+            auto by = [](uint32_t v, uint32_t f) { return (v * (f + 1)) >> 8; };
+            return (t & 0xff000000u) | (by((t >> 16) & 0xff, c.r) << 16) | (by((t >> 8) & 0xff, c.g) << 8) |
+                   by(t & 0xff, c.b);
+        };
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
-                if (c.origin + c.dir * x < 0) continue;  // off the left edge
-                const uint32_t t = texel(x, y), got = rgb(Harness::pixel(s, c.origin + c.dir * x, 50 + y));
+                if (c.origin + c.dir * x < 0 || top + y < 0) continue;  // off the left or top edge
+                const uint32_t t = tinted(texel(x, y)), got = rgb(Harness::pixel(s, c.origin + c.dir * x, top + y));
                 const uint32_t a = (t >> 24) * fade / 255;
                 ASSERT_TRUE(overBlue(got, t, a, 2)) << "at " << x << "," << y;
             }
@@ -676,4 +699,67 @@ TEST(SoftRaster, QuarterTurnedImagesShowEachTexelOnce) {
         SDL_FreeSurface(s);
     }
     SDL_FreeSurface(tex);
+}
+
+// Our rasteriser leaves the clear to the frame's first draws that cover their
+// rectangles opaquely and clears only what they leave uncovered, so nothing
+// of the last frame (white everywhere here) may show through a gap between
+// them, through a see-through or faded one, or where nothing is drawn.
+TEST(SoftRaster, WhatAFramesOpaqueDrawsLeaveUncoveredIsCleared) {
+    constexpr int kTile = 16;
+    struct Case {
+        const char* name;
+        uint32_t corner;   ///< texel (0, 0) of both tiles; the rest solid red
+        float alpha;       ///< of the first tile
+        bool clipped;      ///< the first tile in a group clipped to its left half
+        float cover;       ///< a white rectangle at this alpha over the whole frame last (0: none)
+        uint32_t corner0;  ///< want: pixel (10, 10), the first tile's corner
+        uint32_t inside;   ///< want: the rest of the first tile
+        uint32_t gap;      ///< want: the pixels between the tiles and beyond them
+        bool offFrameFirst = false;  ///< a solid tile just off the frame's left edge goes first
+    };
+    const Case cases[] = {
+        {"two solid tiles with a gap", 0xffff0000u, 1, false, 0, 0xff0000u, 0xff0000u, 0},
+        {"a see-through texel", 0x80ff0000u, 1, false, 0, 0x800000u, 0xff0000u, 0},
+        {"a faded tile", 0xffff0000u, 0.5f, false, 0, 0x800000u, 0x800000u, 0},
+        {"a clipped tile", 0xffff0000u, 1, true, 0, 0xff0000u, 0xff0000u, 0},
+        {"a see-through cover over all", 0xffff0000u, 1, false, 0.5f, 0xff8080u, 0xff8080u, 0x808080u},
+        {"a tile just off the frame first", 0xffff0000u, 1, false, 0, 0xff0000u, 0xff0000u, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(1, 320, 480);
+        const std::string path = patternPng(h.documentsDir() + "/tile.png", kTile, kTile,
+                                            [&](int x, int y) { return x == 0 && y == 0 ? c.corner : 0xffff0000u; });
+        auto white = display::newRect(nullptr, 160, 240, 320, 480);
+        SDL_FreeSurface(h.renderPixels());  // the last frame: white
+        white->removeSelf();
+
+        if (c.offFrameFirst) {
+            auto off = display::newImage(nullptr, path);
+            off->setAnchor(0, 0);
+            off->setPosition(-kTile + 0.4, 0.3);  // its pixels' centres all lie left of the frame
+        }
+        auto group = display::newGroup(nullptr);
+        if (c.clipped) group->setClipRect(Rect{0, 0, 10 + kTile / 2, 480});
+        auto first = display::newImage(group, path);
+        first->setAnchor(0, 0);
+        first->setPosition(10.2, 10.3);
+        first->setAlpha(c.alpha);
+        auto second = display::newImage(nullptr, path);
+        second->setAnchor(0, 0);
+        second->setPosition(10.2 + kTile + 3, 10.3);
+        if (c.cover > 0) display::newRect(nullptr, 160, 240, 320, 480)->setAlpha(c.cover);
+
+        SDL_Surface* s = h.renderPixels();
+        ASSERT_TRUE(s);
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 10, 10)), c.corner0), 1);
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 11, 11)), c.inside), 1);
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 10 + kTile + 1, 12)), c.gap), 1) << "between the tiles";
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 200, 300)), c.gap), 1) << "where nothing is drawn";
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 12, 9)), c.gap), 1) << "above the first tile";
+        EXPECT_LE(channelDiff(rgb(Harness::pixel(s, 10 + kTile - 2, 12)), c.clipped ? c.gap : c.inside), 1)
+            << "the first tile's right half";
+        SDL_FreeSurface(s);
+    }
 }
