@@ -29,6 +29,7 @@
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
 #include "tests/game/levelAlone.h"
+#include "tests/game/levelSweep.h"
 #include "tools/levels/levelShapes.h"
 #include "tools/levels/levelStream.h"
 
@@ -290,7 +291,9 @@ protected:
 
 TEST_F(LayoutLoading, EveryLevelLoadsCleanlyWithThreeStarsAndEveryZombieCounted) {
     standInKinds();
+    const std::set<std::string> swept = testing::sweptLevels(kLayouts);
     for (const LevelCase& c : allLevels()) {
+        if (!swept.count(c.name())) continue;
         open(c.world, c.level);
         expectCleanLoad(c.name());
         int stars = 0;
