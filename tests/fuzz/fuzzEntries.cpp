@@ -77,9 +77,11 @@ public:
 
     /// A removed scene lets go of its pictures, so every level input would
     /// decode them all again (a tenth of a second); held here they stay in
-    /// the texture cache, as they do through one visit of the game.
+    /// the texture cache, as they do through one visit of the game. Not for
+    /// the first input: a process that reads one (a test of the kept corpus)
+    /// would decode every picture to use a few.
     void holdEveryPicture() {
-        if (!pictures_.empty()) return;
+        if (++levelInputs_ < 2 || !pictures_.empty()) return;
         const fs::path assets = eng::rt().files().resourcePath("");
         for (const auto& entry : fs::recursive_directory_iterator(assets / "art")) {
             const std::string name = entry.path().filename().string();
@@ -94,6 +96,7 @@ private:
     eng::audio::Mixer mixer_;
     std::string layouts_;
     std::vector<std::shared_ptr<eng::Texture>> pictures_;
+    int levelInputs_ = 0;
 };
 
 Environment* made = nullptr;
