@@ -28,6 +28,7 @@
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
+#include "tests/game/heldPictures.h"
 #include "tests/game/levelAlone.h"
 #include "tests/game/levelSweep.h"
 #include "tools/levels/levelShapes.h"
@@ -364,6 +365,7 @@ TEST_P(LevelStart, NoStreamCostsAZombieOrHealthInTheFirstTwoSeconds) {
     const LevelCase c = GetParam();
     std::vector<uint32_t> seeds = {levels::levelStreamSeed(c.name())};
     for (uint32_t s = 1; s <= 16; ++s) seeds.push_back(s);
+    const auto pictures = testing::holdEveryPicture();  // decoded once for the seventeen opens
     for (uint32_t seed : seeds) {
         eng::rt().random().seed(seed);
         open(c.world, c.level);
