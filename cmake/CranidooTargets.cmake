@@ -48,6 +48,11 @@ function(cranidoo_test_folder)
     CRANIDOO_TEST_ASSETS="${CRANIDOO_ASSET_DIR}"
     CRANIDOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   cranidoo_flags(${A_NAME})
+  if(CRANIDOO_SANITIZE)
+    # Half a sanitizer build's time goes into the test files, whose own code is
+    # thin calls into the libraries: unoptimised, they compile in half the time.
+    target_compile_options(${A_NAME} PRIVATE -O0)
+  endif()
   gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=dummy)
 endfunction()

@@ -9,6 +9,9 @@
 # and fails the run: mend the fault, then keep the input in the corpus.
 # The fuzz build bakes no resources: the programs are given those of a normal
 # build (build/assets, made by ./test) through CRANIDOO_ASSETS.
+# CRANIDOO_FUZZ_PREBUILT=1 runs the programs as they are in the fuzz folder,
+# neither configuring nor building it (CI builds them within its sanitizer
+# build of the tests, which runs beside them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -19,21 +22,23 @@ fuzz=${CRANIDOO_FUZZ_DIR:-$root/build-fuzz}
 assets=${CRANIDOO_BUILD_DIR:-$root/build}
 start=$SECONDS
 
-if ! command -v clang++ >/dev/null; then  # the fuzzers' compiler, not the game's: not in packages.txt
-    sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq clang
-fi
 [[ -d "$assets/assets/art" ]] || { echo "fuzz: no baked resources in $assets/assets; run ./test first" >&2; exit 1; }
 
-cmake_args=(-S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCRANIDOO_FUZZ=ON)
-if [[ -n "${CRANIDOO_CMAKE_ARGS:-}" ]]; then
-    read -ra extra <<< "$CRANIDOO_CMAKE_ARGS"
-    cmake_args+=("${extra[@]}")
+if [[ -z "${CRANIDOO_FUZZ_PREBUILT:-}" ]]; then
+    if ! command -v clang++ >/dev/null; then  # the fuzzers' compiler, not the game's: not in packages.txt
+        sudo_cmd=(); [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+        "${sudo_cmd[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq clang
+    fi
+    cmake_args=(-S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCRANIDOO_FUZZ=ON)
+    if [[ -n "${CRANIDOO_CMAKE_ARGS:-}" ]]; then
+        read -ra extra <<< "$CRANIDOO_CMAKE_ARGS"
+        cmake_args+=("${extra[@]}")
+    fi
+    cmake "${cmake_args[@]}" >/dev/null
+    cmake --build "$fuzz" --target fuzz_targets --parallel "${CRANIDOO_JOBS:-$(nproc)}"
 fi
-cmake "${cmake_args[@]}" >/dev/null
-cmake --build "$fuzz" --target fuzz_targets --parallel "${CRANIDOO_JOBS:-$(nproc)}"
 built=$((SECONDS - start))
 ((seconds > 0)) || { echo "fuzz: built in $built s"; exit 0; }
 

@@ -28,6 +28,7 @@
 #include "game/level/levelRecord.h"
 #include "game/level/levelScene.h"
 #include "tests/game/gameKinds.h"
+#include "tests/game/heldPictures.h"
 #include "tests/game/levelAlone.h"
 
 namespace fuzz {
@@ -75,18 +76,13 @@ public:
             if (entry.path() != layouts_) fs::remove_all(entry.path());
     }
 
-    /// A removed scene lets go of its pictures, so every level input would
-    /// decode them all again (a tenth of a second); held here they stay in
-    /// the texture cache, as they do through one visit of the game.
+    /// Every picture held from the second level input on
+    /// (tests/game/heldPictures.h), a tenth of a second that every later
+    /// input would spend again. Not for the first: a process that reads one
+    /// input (a test of the kept corpus) would decode every picture to use a few.
     void holdEveryPicture() {
-        if (!pictures_.empty()) return;
-        const fs::path assets = eng::rt().files().resourcePath("");
-        for (const auto& entry : fs::recursive_directory_iterator(assets / "art")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() != ".png" || name.find("@2x") != std::string::npos) continue;
-            const auto [file, scale] = eng::display::chooseImageFile(fs::relative(entry.path(), assets).string());
-            if (auto texture = eng::rt().textures().load(file, scale)) pictures_.push_back(texture);
-        }
+        if (++levelInputs_ < 2 || !pictures_.empty()) return;
+        pictures_ = game::testing::holdEveryPicture();
     }
 
 private:
@@ -94,6 +90,7 @@ private:
     eng::audio::Mixer mixer_;
     std::string layouts_;
     std::vector<std::shared_ptr<eng::Texture>> pictures_;
+    int levelInputs_ = 0;
 };
 
 Environment* made = nullptr;

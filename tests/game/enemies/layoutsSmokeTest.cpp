@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "enemyFixture.h"
+#include "tests/game/levelSweep.h"
 
 namespace game::testing {
 namespace {
@@ -14,9 +15,12 @@ TEST_F(LayoutsSmokeTest, EveryLevelPlaysWithCountsTrueToItsZombies) {
     const std::string folder = std::string(CRANIDOO_SOURCE_DIR) + "/game/layouts";
     ASSERT_TRUE(std::filesystem::exists(folder + "/level1-1.json")) << "no layouts in " << folder;
     levelLayoutFolder() = folder;
+    const std::set<std::string> swept = sweptLevels(folder);
     for (int world = 1; world <= 4; ++world) {
         for (int number = 1; number <= 12; ++number) {
-            SCOPED_TRACE("level" + std::to_string(world) + "-" + std::to_string(number));
+            const std::string name = "level" + std::to_string(world) + "-" + std::to_string(number);
+            if (!swept.count(name)) continue;
+            SCOPED_TRACE(name);
             LevelState& level = open(world, number);
             if (eng::rt().scenes().overlayName() == "notification") eng::rt().scenes().hideOverlay();
             const int total = worldInfo->isHorde() ? worldInfo->hordeTotal.value_or(0) : 0;

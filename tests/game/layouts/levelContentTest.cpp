@@ -146,7 +146,7 @@ TEST(LevelContent, KindsByWorldMatchTheTable) {
         for (int w = 1; w <= 4; ++w) {
             const auto it = worlds.find(w);
             const Cell want = it == worlds.end() ? Cell{} : it->second;
-            const Cell got = cellOf(w, [&](const Level& l) { return l.count(kind); });
+            const Cell got = cellOf(w, [&k = kind](const Level& l) { return l.count(k); });
             EXPECT_EQ(got, want) << "world " << w << " " << kind;
         }
     int entries = 0, placed = 0;
