@@ -528,8 +528,9 @@ int runLevels(const Options& o) {
 // --- crowds -------------------------------------------------------------------
 
 /// The crowd level's record with its spawners gone and `n` normal zombies
-/// spread evenly over its rectangle (a twentieth in from each edge, none
-/// overlapping another at the start); they find the brain and crowd round it.
+/// spread evenly over its rectangle (a twentieth in from each edge); they find
+/// the brain and crowd round it. Up to 1000 none overlaps another at the start;
+/// at 2000 the rows are closer than a zombie is tall, so the crowd starts packed.
 nlohmann::json crowdRecord(const nlohmann::json& base, int n) {
     nlohmann::json level = base;
     level["levelMode"] = "normal";
