@@ -48,10 +48,14 @@ function(cranidoo_test_folder)
     CRANIDOO_TEST_ASSETS="${CRANIDOO_ASSET_DIR}"
     CRANIDOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   cranidoo_flags(${A_NAME})
+  # Half a build's time goes into the test files, whose own code is thin calls
+  # into the libraries (which keep their full optimisation and debug
+  # information): lighter flags nearly halve it and change no verdict.
   if(CRANIDOO_SANITIZE)
-    # Half a sanitizer build's time goes into the test files, whose own code is
-    # thin calls into the libraries: unoptimised, they compile in half the time.
     target_compile_options(${A_NAME} PRIVATE -O0)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    # Line tables only: enough for every stack trace, memcheck's among them.
+    target_compile_options(${A_NAME} PRIVATE -O1 -g1)
   endif()
   gtest_discover_tests(${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT SDL_VIDEODRIVER=dummy)
