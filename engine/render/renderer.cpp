@@ -119,14 +119,15 @@ void Renderer::finishClear() {
     const Uint32 black = SDL_MapRGBA(target->format, 0, 0, 0, 255);
     // Bands of rows between the covered rectangles' top and bottom edges;
     // in each, the gaps between the rectangles that span it are filled.
-    std::vector<int> edges{0, target->h};
+    std::vector<int>& edges = clearEdges_;
+    edges.assign({0, target->h});
     for (const SDL_Rect& r : covered_) {
         edges.push_back(r.y);
         edges.push_back(r.y + r.h);
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>>& spans = clearSpans_;
     for (size_t e = 0; e + 1 < edges.size(); ++e) {
         const int top = edges[e], bottom = edges[e + 1];
         spans.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -127,6 +128,9 @@ private:
     /// rectangles opaquely (covered_) went down, on our rasteriser's target.
     bool clearPending_ = false;
     std::vector<SDL_Rect> covered_;
+    /// finishClear's scratch, kept so that a frame allocates nothing.
+    std::vector<int> clearEdges_;
+    std::vector<std::pair<int, int>> clearSpans_;
     /// Covered rectangles kept before the rest is cleared anyway (a level's
     /// floor is about a dozen tiles).
     static constexpr size_t kMaxCovered = 32;
