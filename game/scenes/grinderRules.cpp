@@ -47,7 +47,7 @@ void GrinderRules::addBonus(double amount) { reward_ += bonusRewardGrowth(amount
 void GrinderRules::complete(const Power* worn) {
     if (complete_) return;
     complete_ = true;
-    savedData.mulch += static_cast<int64_t>(std::floor(reward_));
+    addMulch(static_cast<int64_t>(std::floor(reward_)));
     if (save_) save_();
     if (worn && worn->events.levelEnd) worn->events.levelEnd();
 }

@@ -54,10 +54,10 @@ public:
     void addBonus(double amount);
 
     /// The last piece is ground: the reward, rounded down, goes onto
-    /// savedData.mulch, the record is saved, then the worn hat's levelEnd
-    /// fires (`worn` may be null: no hat or no power). Only the first call
-    /// does anything; with no pieces at all it credits nothing but still
-    /// saves and fires.
+    /// savedData.mulch (no further than kMaxMulch, see addMulch), the record
+    /// is saved, then the worn hat's levelEnd fires (`worn` may be null: no
+    /// hat or no power). Only the first call does anything; with no pieces at
+    /// all it credits nothing but still saves and fires.
     void complete(const Power* worn);
     bool isComplete() const { return complete_; }
 

@@ -128,6 +128,20 @@ TEST_F(GrinderRulesTest, PiecesAddTwiceTheirValueAndTheRewardIsCreditedRoundedDo
     }
 }
 
+TEST_F(GrinderRulesTest, AWinAtTheLargestBalanceKeepsItThroughTheNextLaunch) {
+    // A balance past the largest a load accepts would fall back to the new
+    // player's 0 at the next launch; the credit stops at it instead.
+    for (const int64_t start : {kMaxMulch - 3, kMaxMulch}) {
+        SCOPED_TRACE(start);
+        savedData.mulch = start;
+        GrinderRules r([] { saveUserData(); });
+        r.grind(5);
+        r.complete(nullptr);
+        EXPECT_EQ(savedData.mulch, kMaxMulch);
+        EXPECT_EQ(savedOnDisk().mulch, kMaxMulch);
+    }
+}
+
 TEST_F(GrinderRulesTest, CompletionPaysSavesAndFiresTheHookOnceInThatOrder) {
     std::vector<int64_t> hookSaw;
     std::vector<size_t> savesBeforeHook;
