@@ -38,9 +38,11 @@ void GrinderRules::recordWin(const GrinderWin& win) {
 }
 
 void GrinderRules::grind(double mulchValue) {
-    reward_ += kRewardPerMulch * mulchValue;
+    increase(mulchValue);
     processed_ += 1;
 }
+
+void GrinderRules::increase(double n) { reward_ += kRewardPerMulch * n; }
 
 void GrinderRules::addBonus(double amount) { reward_ += bonusRewardGrowth(amount); }
 

@@ -45,10 +45,12 @@ public:
     /// with (savedData.hatEquipped), the best stars and the awarded hats, then
     /// one save. Logs "awarding N stars". Only the first call does anything.
     void recordWin(const GrinderWin& win);
-    bool winRecorded() const { return winRecorded_; }
 
-    /// A piece entered the mouth: the reward grows by twice its value.
+    /// A piece entered the mouth: it counts as ground and the reward grows
+    /// by twice its value.
     void grind(double mulchValue);
+    /// The reward grows by twice n, no piece counted.
+    void increase(double n);
     /// The hat's bonus: the reward grows by bonusRewardGrowth(amount). Never
     /// credited here, also after completion: the hook that asks pays it.
     void addBonus(double amount);

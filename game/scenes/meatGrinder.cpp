@@ -15,7 +15,6 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/hatRecord.h"
-#include "game/core/progression.h"
 #include "game/core/saveData.h"
 #include "game/level/actorContracts.h"
 #include "game/level/brain.h"
@@ -304,6 +303,11 @@ void MeatGrinder::popReward() {
     scoreLabel->setScale(1, 1);
     placeCoinIcon();
     popFrom(scoreLabel, 1.3, 200);
+}
+
+void MeatGrinder::increaseMulchReward(double n) {
+    rules_.increase(n);
+    popReward();
 }
 
 void MeatGrinder::addMulchBonusReward(double amount) {

@@ -69,6 +69,8 @@ public:
     /// Gold readout and a reward grown by bonusRewardGrowth(amount). It never
     /// touches savedData.mulch: the hook that asks credits what it adds.
     void addMulchBonusReward(double amount) override;
+    /// Adds 2 n to the reward and pops the readout.
+    void increaseMulchReward(double n);
 
     /// The Next button's tap: through the relay to the next level's grid.
     void gotoLevelSelect();

@@ -126,6 +126,10 @@ TEST_F(GrinderRulesTest, PiecesAddTwiceTheirValueAndTheRewardIsCreditedRoundedDo
         EXPECT_EQ(savedData.mulch, 1000 + c.credited);
         EXPECT_EQ(savedAt, std::vector<int64_t>{1000 + c.credited});
     }
+    GrinderRules r = rules();
+    r.increase(1.25);  // a raise asked for without a piece
+    EXPECT_DOUBLE_EQ(r.reward(), 2.5);
+    EXPECT_EQ(r.processedPieces(), 0);
 }
 
 TEST_F(GrinderRulesTest, AWinAtTheLargestBalanceKeepsItThroughTheNextLaunch) {
