@@ -16,6 +16,7 @@
 #include "game/core/audio.h"
 #include "game/core/calc.h"
 #include "game/core/globals.h"
+#include "game/core/progression.h"
 #include "game/core/saveData.h"
 #include "game/level/brain.h"
 #include "game/level/hud.h"
@@ -179,7 +180,7 @@ void topHatLevelEnd() {
     // The grinder credited the reward before this hook fired; the bonus is
     // credited here, once, less anything the grinder may have paid itself.
     const int64_t alreadyPaid = savedData.mulch - mulchBefore;
-    savedData.mulch += std::max<int64_t>(growth - alreadyPaid, 0);
+    addMulch(std::max<int64_t>(growth - alreadyPaid, 0));
     saveUserData();
 }
 

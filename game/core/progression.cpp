@@ -97,6 +97,10 @@ std::optional<int> nextLockedWorld() {
 
 int numBonusesOwned(int bonusId) { return savedData.bonusCount(bonusId); }
 
+void addMulch(int64_t amount) {
+    savedData.mulch = amount >= kMaxMulch - savedData.mulch ? kMaxMulch : savedData.mulch + amount;
+}
+
 bool beatLevelWithHat(int world, int level, int hatId) {
     LevelProgress* entry = savedData.level(world, level);
     if (!entry) return false;

@@ -4,6 +4,7 @@
 // the menus have yet to announce, and the rate prompt. They change the
 // record in memory only; the rate prompt alone saves.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,9 @@ std::optional<LockedLevel> nextLockedLevel();
 std::optional<int> nextLockedWorld();
 
 int numBonusesOwned(int bonusId);
+/// Adds a credit (0 or more) to savedData.mulch, up to kMaxMulch: a larger
+/// balance would be refused, and so lost, at the next launch.
+void addMulch(int64_t amount);
 /// Notes a win with the hat; false when it was noted before (or the level
 /// has no progress entry).
 bool beatLevelWithHat(int world, int level, int hatId);

@@ -183,7 +183,7 @@ SaveRecord fromJson(const json& j, const SaveRecord& fallback) {
     readField<int64_t>(j, "mulch", r.mulch, [](const json& v) -> std::optional<int64_t> {
         if (!v.is_number()) return std::nullopt;
         const double d = v.get<double>();
-        if (!std::isfinite(d) || d < 0 || d > 9e15) return std::nullopt;
+        if (!std::isfinite(d) || d < 0 || d > static_cast<double>(kMaxMulch)) return std::nullopt;
         return static_cast<int64_t>(std::floor(d));
     });
     if (auto it = j.find("levelData"); it != j.end()) {

@@ -29,6 +29,9 @@ inline constexpr const char* kDamagedSuffix = ".damaged";
 /// of ours: it is kept aside as a damaged one rather than read, which would
 /// freeze the start for seconds.
 inline constexpr std::uintmax_t kMaxSaveFileBytes = 256 * 1024;
+/// The largest balance a save file keeps: a load refuses more (the field
+/// falls back to the default), so nothing may add past it (addMulch).
+inline constexpr int64_t kMaxMulch = 9'000'000'000'000'000;
 
 /// Reads the save record into savedData (defaults when there is none),
 /// applies stored mutes (each a save point) and completes it. Once, at launch.

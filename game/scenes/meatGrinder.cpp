@@ -15,7 +15,6 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/hatRecord.h"
-#include "game/core/progression.h"
 #include "game/core/saveData.h"
 #include "game/level/actorContracts.h"
 #include "game/level/brain.h"
@@ -34,7 +33,6 @@ constexpr double kGrinderScale = 0.75;
 constexpr double kBackDx = 34, kBackDy = -64.5;
 constexpr double kColumnDx = 37.5, kColumnJitter = 20, kColumnLift = 0.2, kColumnStep = 5;
 constexpr double kMouthShare = 0.25;  ///< of the grinder's drawn height above its centre
-constexpr double kRewardPerMulch = 2;
 
 constexpr double kStarWidth = 65, kStarHeight = 63, kStarSpacing = 1.4;
 // Turned -30 about its middle star, the row's lower end comes down to the
@@ -75,7 +73,7 @@ eng::physics::ShapeDef sensorShape(eng::physics::ShapeDef s) {
 
 } // namespace
 
-MeatGrinder::MeatGrinder() = default;
+MeatGrinder::MeatGrinder() : rules_([] { saveUserData(); }) {}
 
 MeatGrinder::~MeatGrinder() {
     if (activeGrinder() == this) setActiveGrinder(nullptr);
@@ -289,25 +287,8 @@ void MeatGrinder::show(eng::SceneEvent& event) {
     if (auto it = event.params.find("hats"); it != event.params.end() && it->is_array())
         for (const auto& id : *it)
             if (id.is_number_integer()) hats.push_back(id.get<int>());
-    recordWin(world_, level_, hats);
+    rules_.recordWin({world_, level_, starsDiscovered, hats});
     frameListener_ = eng::rt().addFrameListener([this] { grinderTick(); });
-}
-
-void MeatGrinder::recordWin(int w, int l, const std::vector<int>& hats) {
-    if (!savedData.playedHordeMode && (l == 6 || l == 12)) savedData.playedHordeMode = true;
-    if (l == 12) {
-        savedData.nextLevel = {w + 1, 1};
-        unlockLevel(w + 1, 1);
-    } else {
-        savedData.nextLevel = {w, l + 1};
-    }
-    if (savedData.level(w, l + 1)) unlockLevel(w, l + 1);
-    LevelProgress* entry = savedData.level(w, l);
-    if (entry) beatLevelWithHat(w, l, savedData.hatEquipped);
-    eng::print("awarding " + std::to_string(starsDiscovered) + " stars");
-    if (entry) entry->score = std::max(entry->score, starsDiscovered);
-    for (int id : hats) unlockHat(id);
-    saveUserData();
 }
 
 // --- the reward -------------------------------------------------------------------------------
@@ -317,17 +298,22 @@ void MeatGrinder::placeCoinIcon() {
     scoreMulchIcon->setPosition(right + kCoinIconGap, scoreLabel->y() + kCoinIconDrop);
 }
 
-void MeatGrinder::increaseMulchReward(double n) {
-    currentScore_ += kRewardPerMulch * n;
-    scoreLabel->setText("+" + formatNumber(std::floor(currentScore_)));
+void MeatGrinder::popReward() {
+    scoreLabel->setText("+" + formatNumber(rules_.shownReward()));
     scoreLabel->setScale(1, 1);
     placeCoinIcon();
     popFrom(scoreLabel, 1.3, 200);
 }
 
+void MeatGrinder::increaseMulchReward(double n) {
+    rules_.increase(n);
+    popReward();
+}
+
 void MeatGrinder::addMulchBonusReward(double amount) {
     scoreLabel->setFillGradient(kWhite, kGold, eng::GradientDirection::Down);
-    increaseMulchReward(std::floor(amount + 0.5));
+    rules_.addBonus(amount);
+    popReward();
 }
 
 // --- the crank ----------------------------------------------------------------------------------
@@ -456,7 +442,7 @@ void MeatGrinder::grinderTick() {
     outerSplash->setRotation(outerSplash->rotation() + kOuterSplashTurn);
     hint->setRotation(std::fmod(hint->rotation(), 360.0) + 1);
 
-    if (t - hintSince_ > kGrinderHintDelayMs && hintActive_ && hint->alpha() < kHintMaxAlpha && !complete_)
+    if (t - hintSince_ > kGrinderHintDelayMs && hintActive_ && hint->alpha() < kHintMaxAlpha && !rules_.isComplete())
         hint->setAlpha(hint->alpha() + kHintStep);
 
     if (coinSound_ && t - lastPieceTime_ > kGrinderSoundIdleMs) {
@@ -474,7 +460,7 @@ void MeatGrinder::grinderTick() {
         if (i >= pieces_.size()) {
             // Once the reward is credited it is final: a piece made after that
             // stays in the level, or the readouts would show mulch never paid.
-            if (complete_) break;
+            if (rules_.isComplete()) break;
             // A piece made after the overlay was built (a late break): into
             // the column at a random height.
             pieces_.emplace_back();
@@ -492,20 +478,17 @@ void MeatGrinder::grinderTick() {
                 obj->setAlpha(0);
                 obj->setVisible(false);
             }
-            processedDebris_ += 1;
-            increaseMulchReward(debris[i].mulchValue);
+            rules_.grind(debris[i].mulchValue);
+            popReward();
             spawnGrinderCoin();
         }
     }
-    if (processedDebris_ >= static_cast<int>(debris.size()) && !nextEnabled_) completeGrinding();
+    if (rules_.processedPieces() >= static_cast<int>(debris.size()) && !nextEnabled_) completeGrinding();
 
-    if (complete_ && currentScore_ > 0) {
-        currentScore_ = std::max(currentScore_ - 1, 0.0);
-        // Both readouts round the same way, so they always add up to the balance.
-        const double shown = std::floor(currentScore_ + 0.5);
-        scoreLabel->setText("+" + formatNumber(shown));
+    if (rules_.countDown()) {
+        scoreLabel->setText("+" + formatNumber(rules_.shownReward()));
         placeCoinIcon();
-        scoreTotalReadout->setText(calc::addCommas(static_cast<double>(savedData.mulch) - shown));
+        showTotal();
     }
 }
 
@@ -569,17 +552,12 @@ void MeatGrinder::completeGrinding() {
 
     innerSplash->setFillGray(1);
     outerSplash->setFillGray(static_cast<float>(kInnerSplashGrey));
-    complete_ = true;
     hint->setAlpha(0);
     stopChannel(audioChannels.foreground);
-
-    savedData.mulch += static_cast<int64_t>(std::floor(currentScore_));
-    saveUserData();
 
     auto& tw = eng::rt().tweens();
     tw.to(scoreLabel, {{eng::Property::Y, scoreLabel->y() - kLabelRise}}, ease(200));
     tw.to(scoreMulchIcon, {{eng::Property::Y, scoreMulchIcon->y() - kLabelRise}}, ease(200));
-    scoreTotalReadout->setText(calc::addCommas(static_cast<double>(savedData.mulch) - std::floor(currentScore_ + 0.5)));
     scoreTotalReadout->setVisible(true);
     tw.to(scoreTotalReadout, {{eng::Property::Y, scoreTotalReadout->y() - kTotalRise}, {eng::Property::Alpha, 1}},
           ease(200));
@@ -590,8 +568,12 @@ void MeatGrinder::completeGrinding() {
             s.lit->play();
         }
 
-    if (brain && brain->layton && brain->layton->power) brain->layton->power->events.levelEnd();
+    // Credited, saved, then the hat's hook, whose bonus the readouts include.
+    rules_.complete(brain && brain->layton ? brain->layton->power.get() : nullptr);
+    showTotal();
 }
+
+void MeatGrinder::showTotal() { scoreTotalReadout->setText(calc::addCommas(static_cast<double>(rules_.shownTotal()))); }
 
 void MeatGrinder::pulseNext(bool grow) {
     if (!nextButton || nextButton->removed()) return;

@@ -12,6 +12,11 @@
 // and Next leads through the relay to the level grid. The reward is final
 // then: a piece made later is not lined up, so the readouts stay true.
 //
+// What is recorded, paid and saved, and when, is GrinderRules'
+// (grinderRules.h); this overlay keeps the screen, the crank's physics and
+// touches, the column, the coins, the sounds and Next, and tells the rules
+// what happened.
+//
 // The grinder reads the ended level's globals (`debris`, `starsDiscovered`,
 // `worldInfo`, the brain's hat) and takes the debris pieces into its own view,
 // so they leave with the overlay. Its own timing (idle stops, hint) runs on
@@ -26,6 +31,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/timers.h"
 #include "game/catalogues/grinderReward.h"
+#include "game/scenes/grinderRules.h"
 
 namespace game {
 
@@ -59,7 +65,7 @@ public:
     void destroy(eng::SceneEvent& event) override;
 
     // GrinderReward: what hat powers may ask of the grinder on screen.
-    double getMulchReward() const override { return currentScore_; }
+    double getMulchReward() const override { return rules_.reward(); }
     /// Gold readout and a reward grown by bonusRewardGrowth(amount). It never
     /// touches savedData.mulch: the hook that asks credits what it adds.
     void addMulchBonusReward(double amount) override;
@@ -72,8 +78,8 @@ public:
     // --- read by tests ----------------------------------------------------
     /// Crank progress in degrees: 360 crankTurns + crankDegrees.
     double progress() const { return 360.0 * crankTurns_ + crankDegrees_; }
-    int processedDebris() const { return processedDebris_; }
-    bool isComplete() const { return complete_; }
+    int processedDebris() const { return rules_.processedPieces(); }
+    bool isComplete() const { return rules_.isComplete(); }
     bool nextEnabled() const { return nextEnabled_; }
     bool hasAutoGrinder() const { return autoGrinderPresent_; }
     /// The y below which (lower on screen) a piece is ground.
@@ -107,7 +113,6 @@ private:
     void buildScreen();
     void buildCrank();
     void lineUp(size_t index, double y);
-    void recordWin(int world, int level, const std::vector<int>& hats);
     void revealStar(int k);
     bool onCrankTouch(eng::TouchEvent& e);
     bool onAutoGrinderTouch(eng::TouchEvent& e);
@@ -120,6 +125,10 @@ private:
     void completeGrinding();
     void pulseNext(bool grow);
     void placeCoinIcon();
+    /// The reward readout after it grew: its text, then a short pop.
+    void popReward();
+    /// The total readout: the balance less the reward still shown.
+    void showTotal();
     double now() const;
 
     int world_ = 1;
@@ -130,16 +139,15 @@ private:
     std::shared_ptr<eng::physics::PivotJoint> crankJoint_, handleJoint_;
     std::shared_ptr<eng::physics::TouchJoint> touchJoint_;
     std::vector<Piece> pieces_;
+    GrinderRules rules_;
 
-    double currentScore_ = 0;
-    int processedDebris_ = 0;
     double crankDegrees_ = 0;
     int crankTurns_ = 0;
     bool crankHeld_ = false;
     double lastJointAngle_ = 0;
     bool crankingSound_ = false, coinSound_ = false;
     double lastCrankTime_ = 0, lastPieceTime_ = 0;
-    bool complete_ = false, nextEnabled_ = false, leaving_ = false;
+    bool nextEnabled_ = false, leaving_ = false;
     bool hintActive_ = true;
     double hintSince_ = 0;
     bool autoGrinderPresent_ = false;

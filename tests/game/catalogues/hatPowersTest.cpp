@@ -282,6 +282,15 @@ TEST_F(HatHookTest, TopHatBonusIsCreditedOnce) {
     }
 }
 
+TEST_F(HatHookTest, TopHatBonusStopsAtTheLargestBalanceASaveKeeps) {
+    savedData.mulch = kMaxMulch - 5;
+    FakeGrinder grinder(95);
+    hatPowers::topHatLevelEnd();
+    EXPECT_DOUBLE_EQ(grinder.reward, 115);  // the readout still shows the whole bonus
+    EXPECT_EQ(savedData.mulch, kMaxMulch);
+    EXPECT_EQ(savedMulch(h), kMaxMulch);
+}
+
 TEST_F(HatHookTest, TopHatWithoutAGrinderCreditsNothing) {
     savedData.mulch = 7;
     hatPowers::topHatLevelEnd();

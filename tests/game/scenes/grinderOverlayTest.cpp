@@ -1,6 +1,7 @@
-// The meat grinder: what entering records, how ground pieces become the
-// reward, crediting it once (hat bonus included), the crank and the Auto
-// Grinder on real Box2D, and Next.
+// The meat grinder on screen: the win recorded on entry, ground pieces
+// becoming the readouts and the credit (hat bonus included), the crank and
+// the Auto Grinder on real Box2D, and Next. The rules alone are in
+// grinderRulesTest.cpp.
 
 #include <cmath>
 #include <fstream>
@@ -47,60 +48,6 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 };
-
-TEST_F(GrinderTest, EnteringRecordsTheWinAndSaves) {
-    struct Case {
-        int world, level, stars, stored;
-        std::vector<int> hats;
-        LevelRef next;
-        std::vector<LevelRef> unlocked;
-        int score;
-        bool horde;
-    };
-    const std::vector<Case> cases = {
-        {1, 5, 2, -1, {}, {1, 6}, {{1, 6}}, 2, false},
-        {1, 6, 0, -1, {27}, {1, 7}, {{1, 7}}, 0, true},    // a first win without a star marks it beaten
-        {1, 11, 1, 3, {}, {1, 12}, {{1, 12}}, 3, false},   // the better score is kept
-        {2, 12, 3, 1, {2}, {3, 1}, {{3, 1}}, 3, true},     // no level 13: the next world opens
-        {4, 12, 1, 2, {}, {5, 1}, {}, 2, true},            // after the last world nothing opens
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.world) + "-" + std::to_string(c.level));
-        savedData = builtInDefaults();
-        fillerSaveData();
-        savedData.hatEquipped = hatIds::wizardHat;
-        recentlyUnlocked = {};
-        savedData.level(c.world, c.level)->score = c.stored;
-        starsDiscovered = c.stars;
-        debris.clear();
-        h.clearLines();
-        grind({{"world", c.world}, {"level", c.level}, {"score", 0}, {"hats", c.hats}});
-        EXPECT_EQ(savedData.nextLevel, c.next);
-        EXPECT_EQ(recentlyUnlocked.levels, c.unlocked);
-        for (const LevelRef& r : c.unlocked) EXPECT_TRUE(savedData.level(r.world, r.level)->unlocked);
-        EXPECT_EQ(savedData.level(c.world, c.level)->score, c.score);
-        EXPECT_EQ(savedData.level(c.world, c.level)->beatWithHats, std::vector<int>{hatIds::wizardHat});
-        EXPECT_EQ(savedData.playedHordeMode, c.horde);
-        for (int id : c.hats) EXPECT_TRUE(isHatOwned(id));
-        EXPECT_EQ(recentlyUnlocked.hats, c.hats);
-        EXPECT_TRUE(h.logged("awarding " + std::to_string(c.stars) + " stars"));
-        const nlohmann::json file = savedFile();
-        EXPECT_EQ(file["nextLevel"]["world"], c.next.world);
-        eng::rt().scenes().hideOverlay();
-    }
-}
-
-TEST_F(GrinderTest, TheCreditsLevelHasNoProgressEntrySoOnlyTheOtherRecordsAreMade) {
-    savedData.hatEquipped = hatIds::wizardHat;
-    starsDiscovered = 3;
-    const nlohmann::json before = toJson(savedData)["levelData"];
-    grind({{"world", 1}, {"level", 0}, {"score", 0}, {"hats", {36}}});
-    EXPECT_EQ(savedData.nextLevel, (LevelRef{1, 1}));
-    EXPECT_TRUE(isHatOwned(36));
-    EXPECT_TRUE(h.logged("awarding 3 stars"));
-    EXPECT_EQ(savedFile()["nextLevel"]["level"], 1);
-    EXPECT_EQ(toJson(savedData)["levelData"], before);  // no level's score or hats written
-}
 
 TEST_F(GrinderTest, GroundPiecesAddTwiceTheirValueAndTheRewardIsCreditedOnceRoundedDown) {
     savedData.level(1, 2)->unlocked = true;
@@ -347,6 +294,7 @@ TEST_F(GrinderTest, AWonLevelOpensTheGrinderWithItsNumbersAndStars) {
     auto g = std::dynamic_pointer_cast<MeatGrinder>(eng::rt().scenes().getScene(kMeatGrinderScene));
     EXPECT_EQ(savedData.nextLevel, (LevelRef{1, 3}));
     EXPECT_EQ(savedData.level(1, 2)->score, 2);
+    EXPECT_EQ(savedFile()["nextLevel"]["level"], 3);  // saved on entry
     h.stepMillis(1500);
     EXPECT_TRUE(g->stars[0].shown);
     EXPECT_TRUE(g->stars[1].shown);
