@@ -17,6 +17,7 @@
 #include "game/core/calc.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelScene.h"
