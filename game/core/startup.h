@@ -28,7 +28,7 @@ inline constexpr double kMaxBarProgress = 0.96;
 inline constexpr double kHandOverDelayMs = 10;
 
 /// Loads the shared sound effects one preload step of the sound table
-/// (soundTable.h) per resume; step k of n reports k / n.
+/// (soundTable.h) per resume; step k of n reports k / n to the hundredth.
 class SoundPreloader {
 public:
     /// The table's preload steps (27 today).

@@ -99,7 +99,7 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
             EXPECT_DOUBLE_EQ(bar, 0.1) << "frame " << frame;
         }
         if (frame == 3) {
-            EXPECT_NEAR(bar, 3.0 / 27, 1e-9);
+            EXPECT_DOUBLE_EQ(bar, 0.11);
         }
         if (frame >= 26) {
             EXPECT_DOUBLE_EQ(bar, kMaxBarProgress) << "frame " << frame;
