@@ -9,7 +9,6 @@
 // Only the files that play sounds include this header; keep it out of
 // game/core/globals.h, which nearly every file includes.
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,8 +54,8 @@ extern SfxRegistry sfx;
 /// Where a table entry's sounds go: one sound, or a list whose element n
 /// (from 1) gets the entry's file n.
 struct SoundSlot {
-    SoundSlot(SoundPtr& sound) : one(&sound) {}
-    SoundSlot(SoundList& sounds) : list(&sounds) {}
+    explicit SoundSlot(SoundPtr& sound) : one(&sound) {}
+    explicit SoundSlot(SoundList& sounds) : list(&sounds) {}
     SoundPtr* one = nullptr;
     SoundList* list = nullptr;
 };
