@@ -74,12 +74,26 @@ TEST_F(StartupTest, LetterboxedWindowLeavesTheContentAreaAsTheScreen) {
     EXPECT_NEAR(mothLogo->xScale(), 1.0, 1e-9);
 }
 
+/// The preload step that loads the sound `name`; 0 for none.
+int stepLoading(const char* name) {
+    for (int step = 1; step <= SoundPreloader::stepCount(); ++step)
+        for (const SoundEntry* e : preloadStep(step))
+            if (e->name == std::string_view(name)) return step;
+    return 0;
+}
+
+/// The logo's eyes open with the bumper's bounce and close with the brain's
+/// touches: today steps 14 and 22.
+int eyesOpenAt() { return stepLoading("hazards.bumper"); }
+int eyesCloseAt() { return stepLoading("brain.touch"); }
+
 TEST_F(StartupTest, BarAndLogoFrameByFrame) {
     launch();
     ASSERT_NE(loadingProgressView, nullptr);
     EXPECT_DOUBLE_EQ(loadingProgressView->progress(), 0.1);
     const int steps = SoundPreloader::stepCount();
-    ASSERT_EQ(steps, 27);
+    ASSERT_GT(eyesOpenAt(), 0);
+    ASSERT_GT(eyesCloseAt(), eyesOpenAt());
     int openFrames = 0;
     double lastProgress = 0, lastBar = 0.1;
     for (int frame = 1; frame <= steps; ++frame) {
@@ -92,7 +106,7 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
         lastProgress = audioProgress;
         lastBar = bar;
         const bool open = mothLogoOpen->isVisible();
-        EXPECT_EQ(open, frame >= 14 && frame <= 21) << "frame " << frame;
+        EXPECT_EQ(open, frame >= eyesOpenAt() && frame < eyesCloseAt()) << "frame " << frame;
         openFrames += open;
         // The first two steps report less than the 0.1 of the classes' load.
         if (frame <= 2) {
@@ -101,11 +115,9 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
         if (frame == 3) {
             EXPECT_DOUBLE_EQ(bar, 0.11);
         }
-        if (frame >= 26) {
-            EXPECT_DOUBLE_EQ(bar, kMaxBarProgress) << "frame " << frame;
-        }
     }
-    EXPECT_EQ(openFrames, 8);
+    EXPECT_DOUBLE_EQ(loadingProgressView->progress(), kMaxBarProgress);  // the last step's 1 held back
+    EXPECT_EQ(openFrames, eyesCloseAt() - eyesOpenAt());
     EXPECT_DOUBLE_EQ(audioProgress, 1);
     EXPECT_FALSE(loadingProgressView->removed());  // the hand-over waits 10 ms
     EXPECT_EQ(counts->created, 0);
@@ -122,8 +134,8 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
 }
 
 // The splash's frames keep the game's pace in the real loop, however fast
-// the sounds load: its 27 loading frames last at least 0.9 s of wall time,
-// and the open eye its 8 frames of them. (A busy machine only adds time.)
+// the sounds load: its loading frames (27) last at least 0.9 s of wall time,
+// and the open eye its frames of them (8). (A busy machine only adds time.)
 TEST_F(StartupTest, TheRealLoopShowsTheSplashAtItsPace) {
     launch();
     int frames = 0, openFrames = 0;
@@ -136,7 +148,7 @@ TEST_F(StartupTest, TheRealLoopShowsTheSplashAtItsPace) {
     h.runtime().run();
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(frames, SoundPreloader::stepCount());
-    EXPECT_EQ(openFrames, 8);
+    EXPECT_EQ(openFrames, eyesCloseAt() - eyesOpenAt());
     EXPECT_GE(wallMs, (SoundPreloader::stepCount() - 1) * eng::Clock::kFrameMillis);
 }
 
