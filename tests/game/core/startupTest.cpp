@@ -48,7 +48,7 @@ protected:
 
 TEST_F(StartupTest, LaunchPrintsItsLinesInOrder) {
     launch();
-    h.step(28);
+    h.step(SoundPreloader::stepCount() + 1);
     std::vector<std::string> wanted = {
         "scale factor: 2", "running on tall device: false", "screen: 320 x 480", "screen origin: 0 x 0",
         "finished first pass main", "loading classes...", "loaded classes at 0", "going to main menu",
@@ -226,7 +226,7 @@ TEST_F(StartupTest, LowMemoryIsHandledOnlyAfterTheHandOver) {
     h.step(5);
     h.runtime().raiseMemoryWarning();
     EXPECT_FALSE(h.logged("MEMORY WARNING!"));
-    h.step(30);
+    h.step(SoundPreloader::stepCount());
     ASSERT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
     h.runtime().scenes().loadScene("worldSelectMenu");
     ASSERT_TRUE(h.runtime().scenes().isBuilt("worldSelectMenu"));
@@ -247,7 +247,7 @@ TEST_F(StartupTest, WatermarkShowsAboveTheSplashAndGoesBehindAtTheHandOver) {
     ASSERT_NE(pressWatermark, nullptr);
     auto stage = h.runtime().stage();
     EXPECT_GT(stage->indexOf(pressWatermark.get()), stage->indexOf(loadingProgressView.get()));
-    h.step(28);
+    h.step(SoundPreloader::stepCount() + 1);
     EXPECT_EQ(stage->indexOf(pressWatermark.get()), 0);
     EXPECT_FALSE(pressWatermark->removed());
 }
