@@ -18,6 +18,7 @@
 #include "game/core/globals.h"
 #include "game/core/progression.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelScene.h"

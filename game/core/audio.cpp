@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 
 namespace game {
 
@@ -12,55 +13,6 @@ namespace {
 std::unique_ptr<eng::audio::Mixer> ownMixer;
 
 constexpr int kLastChannel = eng::audio::Mixer::kChannels;
-
-void forEachSound(SfxRegistry& r, const std::function<void(SoundPtr&)>& fn) {
-    auto list = [&](SoundList& l) {
-        for (auto& s : l) fn(s);
-    };
-    fn(r.menu.pause.touch01);
-    fn(r.menu.levelSelect.touch01);
-    fn(r.menu.levelSelect.unlock);
-    fn(r.menu.theLab.purchase);
-    fn(r.menu.theLab.touch01);
-    fn(r.menu.theLab.touch02);
-    fn(r.menu.theLab.squee);
-    list(r.menu.worldSelect.enterWorld);
-    fn(r.menu.meatGrinder.cranking);
-    fn(r.menu.meatGrinder.coins);
-    list(r.menu.meatGrinder.stars);
-    list(r.breaking.glass);
-    list(r.breaking.metal);
-    list(r.breaking.wood);
-    fn(r.breaking.snow);
-    fn(r.hazards.saw);
-    fn(r.hazards.sawImpact);
-    fn(r.hazards.bumper);
-    fn(r.hazards.electroBarrier);
-    list(r.hazards.electroBarrierImpact);
-    fn(r.hazards.toxicBubble);
-    fn(r.hazards.toxicSizzle);
-    list(r.brain.death);
-    list(r.brain.victory);
-    list(r.brain.stretch);
-    list(r.brain.touch);
-    fn(r.brain.snap);
-    fn(r.brain.ricochet);
-    fn(r.brain.rattle);
-    fn(r.zombies.dizzy);
-    list(r.zombies.chomp);
-    fn(r.zombies.bumper.death);
-    list(r.zombies.bumper.trigger);
-    list(r.zombies.normal.chase);
-    fn(r.zombies.normal.death);
-    list(r.zombies.normal.trigger);
-    list(r.zombies.scared.death);
-    list(r.zombies.scared.moan);
-    list(r.zombies.scared.trigger);
-    list(r.zombies.tenderizer.chase);
-    list(r.zombies.tenderizer.death);
-    list(r.zombies.tenderizer.moan);
-    fn(r.zombies.tenderizer.trigger);
-}
 
 } // namespace
 
@@ -209,9 +161,7 @@ void playCurrentMusicTrack(const eng::audio::CompletionEvent* event) {
 void shutdownAudio() {
     if (auto* m = eng::audio::currentMixer()) {
         m->stop(0);
-        forEachSound(sfx, [m](SoundPtr& s) {
-            if (s) m->dispose(s);
-        });
+        unloadSounds("");
         m->dispose(currentMusicHandle);
     }
     sfx = SfxRegistry{};

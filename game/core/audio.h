@@ -1,8 +1,8 @@
 #pragma once
 // Sound on the engine's 32-channel mixer: the named channels and their
-// volumes, loading into the registry `sfx`, effects with a random pitch,
-// one streamed music track at a time, and the two mute switches (kept in
-// the save record).
+// volumes, loading into the slots of the registry `sfx` (soundTable.h),
+// effects with a random pitch, one streamed music track at a time, and the
+// two mute switches (kept in the save record).
 
 #include <string>
 

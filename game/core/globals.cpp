@@ -56,7 +56,6 @@ int* SaveRecord::bonusSlot(int id) {
 SaveRecord savedData;
 RecentlyUnlocked recentlyUnlocked;
 
-SfxRegistry sfx;
 std::string currentMusic;
 eng::audio::StreamPtr currentMusicHandle;
 

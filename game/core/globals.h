@@ -1,10 +1,10 @@
 #pragma once
-// The game's shared state: screen metrics, the save record, the sound
-// registry and music state, and the per-level globals that the level scene,
-// the actors and the menus read and change in place.
+// The game's shared state: screen metrics, the save record, the music state,
+// and the per-level globals that the level scene, the actors and the menus
+// read and change in place.
 //
 // Everything of the game lives in namespace `game`. Globals keep the names the
-// rest of the game uses (`savedData`, `zombiesAlive`, `sfx`, ...). One thread
+// rest of the game uses (`savedData`, `zombiesAlive`, `camera`, ...). One thread
 // touches them, so nothing is locked.
 //
 // Kinds that the level defines above the core (the brain, zombies, world
@@ -143,40 +143,9 @@ using SoundPtr = eng::audio::SoundPtr;
 /// Index 0 is the game's sound 1.
 using SoundList = std::vector<SoundPtr>;
 
-/// The registry of loaded sound effects. An empty pointer is a slot not
-/// loaded (or whose file failed to load); playing it does nothing.
-struct SfxRegistry {
-    struct Menu {
-        struct Pause { SoundPtr touch01; } pause;
-        struct LevelSelect { SoundPtr touch01, unlock; } levelSelect;
-        struct TheLab { SoundPtr purchase, touch01, touch02, squee; } theLab;
-        struct WorldSelect { SoundList enterWorld; } worldSelect;
-        struct MeatGrinder { SoundPtr cranking, coins; SoundList stars; } meatGrinder;
-    } menu;
-    struct Breaking {
-        SoundList glass, metal, wood;
-        SoundPtr snow;
-    } breaking;
-    struct Hazards {
-        SoundPtr saw, sawImpact, bumper, electroBarrier;
-        SoundList electroBarrierImpact;
-        SoundPtr toxicBubble, toxicSizzle;
-    } hazards;
-    struct Brain {
-        SoundList death, victory, stretch, touch;
-        SoundPtr snap, ricochet, rattle;
-    } brain;
-    struct Zombies {
-        SoundPtr dizzy;
-        SoundList chomp;
-        /// The kinds' own branches, filled per level by their loadSounds.
-        struct Bumper { SoundPtr death; SoundList trigger; } bumper;
-        struct Normal { SoundList chase; SoundPtr death; SoundList trigger; } normal;
-        struct Scared { SoundList death, moan, trigger; } scared;
-        struct Tenderizer { SoundList chase, death, moan; SoundPtr trigger; } tenderizer;
-    } zombies;
-};
-extern SfxRegistry sfx;
+// The registry `sfx` of loaded effects and the table of its sounds are in
+// game/core/soundTable.h, apart from this header that nearly every file
+// includes: adding a sound rebuilds only the files that play sounds.
 
 /// Path of the current music track; empty for none (the title menu plays
 /// its track without setting it).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
@@ -16,6 +15,7 @@
 #include "game/core/classes.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 
 namespace game {
 
@@ -40,94 +40,11 @@ void setLogoOpen(bool open) {
     if (mothLogoOpen) mothLogoOpen->setVisible(open);
 }
 
-/// One preload group: what it loads, what it does after, its progress.
-struct PreloadStep {
-    std::function<void()> load;
-    double progress;
-};
-
-const std::vector<PreloadStep>& preloadSteps() {
-    static const std::vector<PreloadStep> steps = {
-        {[] { loadSound(sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3"); }, 0.04},
-        {[] {
-             loadSound(sfx.menu.levelSelect.touch01, "audio/menu/Menu_Level_Touch_03.mp3");
-             loadSound(sfx.menu.levelSelect.unlock, "audio/menu/Menu_Level_Unlock_03.mp3");
-         }, 0.07},
-        {[] {
-             loadSound(sfx.menu.theLab.purchase, "audio/menu/theLab/Lab_Purchase.mp3");
-             loadSound(sfx.menu.theLab.touch01, "audio/menu/theLab/Lab_Touch_01.mp3");
-             loadSound(sfx.menu.theLab.touch02, "audio/menu/theLab/Lab_Touch_02.mp3");
-             loadSound(sfx.menu.theLab.squee, "audio/menu/squee.mp3");
-         }, 0.11},
-        {[] {
-             for (int w = 1; w <= 4; ++w)
-                 loadSound(sfx.menu.worldSelect.enterWorld, w,
-                           "audio/menu/worldSelect/Menu_World0" + std::to_string(w) + "_Touch.mp3");
-         }, 0.14},
-        {[] { loadSound(sfx.menu.meatGrinder.cranking, "audio/menu/meatgrinder_01.mp3"); }, 0.18},
-        {[] { loadSound(sfx.menu.meatGrinder.coins, "audio/menu/coins_Preloop_001.mp3"); }, 0.22},
-        {[] {
-             for (int i = 1; i <= 3; ++i)
-                 loadSound(sfx.menu.meatGrinder.stars, i, "audio/menu/star_0" + std::to_string(i) + ".mp3");
-         }, 0.26},
-        {[] {
-             loadSound(sfx.breaking.glass, 1, "audio/breaking/Glass_01.mp3");
-             loadSound(sfx.breaking.glass, 2, "audio/breaking/Glass_02.mp3");
-         }, 0.3},
-        {[] {
-             loadSound(sfx.breaking.metal, 1, "audio/breaking/Metal_Trash_01.mp3");
-             loadSound(sfx.breaking.metal, 2, "audio/breaking/Metal_Trash_02.mp3");
-         }, 0.33},
-        {[] { loadSound(sfx.breaking.snow, "audio/breaking/Snow_Poof_01.mp3"); }, 0.37},
-        {[] {
-             loadSound(sfx.breaking.wood, 1, "audio/breaking/Wood_01.mp3");
-             loadSound(sfx.breaking.wood, 2, "audio/breaking/Wood_02.mp3");
-         }, 0.41},
-        {[] { loadSound(sfx.hazards.saw, "audio/hazards/BandSaw_01a.mp3"); }, 0.44},
-        {[] { loadSound(sfx.hazards.sawImpact, "audio/hazards/BandSaw_Impact_01.mp3"); }, 0.48},
-        {[] {
-             loadSound(sfx.hazards.bumper, "audio/hazards/Bumper_Bounce_01.mp3");
-             setLogoOpen(true);
-         }, 0.52},
-        {[] { loadSound(sfx.hazards.electroBarrier, "audio/hazards/Electro_Barrier_01.mp3"); }, 0.56},
-        {[] {
-             loadSound(sfx.hazards.electroBarrierImpact, 1, "audio/hazards/Electro_Barrier_Impact_01.mp3");
-             loadSound(sfx.hazards.electroBarrierImpact, 2, "audio/hazards/Electro_Barrier_Impact_02.mp3");
-         }, 0.59},
-        {[] { loadSound(sfx.hazards.toxicBubble, "audio/hazards/Toxic_Bubble_01.mp3"); }, 0.63},
-        {[] { loadSound(sfx.hazards.toxicSizzle, "audio/hazards/Toxic_Sizzle_01.mp3"); }, 0.67},
-        {[] {
-             for (int i = 1; i <= 3; ++i)
-                 loadSound(sfx.brain.death, i, "audio/brain/Brain_Death_00" + std::to_string(i) + ".mp3");
-         }, 0.7},
-        {[] {
-             const char* files[] = {"Brain_Taunt_003", "Brain_Taunt_009", "Brain_Taunt_010", "Brain_Taunt_011"};
-             for (int i = 1; i <= 4; ++i)
-                 loadSound(sfx.brain.victory, i, std::string("audio/brain/") + files[i - 1] + ".mp3");
-         }, 0.74},
-        {[] {
-             for (int i = 1; i <= 3; ++i)
-                 loadSound(sfx.brain.stretch, i, "audio/brain/Brain_Stretch_0" + std::to_string(i) + ".mp3");
-         }, 0.78},
-        {[] {
-             loadSound(sfx.brain.touch, 1, "audio/brain/Brain_Touch_01.mp3");
-             loadSound(sfx.brain.touch, 2, "audio/brain/Brain_Touch_02.mp3");
-             setLogoOpen(false);
-         }, 0.82},
-        {[] { loadSound(sfx.brain.snap, "audio/brain/stretch_snap_02.mp3"); }, 0.85},
-        {[] { loadSound(sfx.brain.ricochet, "audio/brain/Brain_Ricochet_01.mp3"); }, 0.89},
-        {[] { loadSound(sfx.brain.rattle, "audio/brain/Brain_Maracas_01.mp3"); }, 0.93},
-        {[] { loadSound(sfx.zombies.dizzy, "audio/zombies/dizzy.mp3"); }, 0.96},
-        {[] {
-             for (int i = 1; i <= 6; ++i)
-                 loadSound(sfx.zombies.chomp, i, "audio/zombies/chomping/Zombie_Chomp_0" + std::to_string(i + 2) + ".mp3");
-             // Started before the step reports 1, so the driver's last bar
-             // update comes before the hand-over can remove the bar.
-             eng::rt().timers().performWithDelay(kHandOverDelayMs, [] { gotoMainMenu(); });
-         }, 1.0},
-    };
-    return steps;
-}
+// The logo opens its eyes once the hazards' sounds reach the bumper, and
+// closes them with the brain's touches: named by sound, so the blink keeps
+// its place when a sound is added before it.
+constexpr const char* kLogoOpensWith = "hazards.bumper";
+constexpr const char* kLogoClosesWith = "brain.touch";
 
 /// Once per frame while loading: one preload group, then the bar follows
 /// (never backwards, never past kMaxBarProgress).
@@ -180,12 +97,22 @@ void makeLoadingBar() {
 
 } // namespace
 
+int SoundPreloader::stepCount() { return preloadStepCount(); }
+
 bool SoundPreloader::resume() {
-    const auto& steps = preloadSteps();
-    if (next_ >= static_cast<int>(steps.size())) return false;
-    const PreloadStep& step = steps[static_cast<size_t>(next_++)];
-    step.load();
-    audioProgress = step.progress;
+    const int steps = stepCount();
+    if (next_ >= steps) return false;
+    const int step = ++next_;
+    for (const SoundEntry* e : preloadStep(step)) {
+        loadSounds(*e);
+        if (e->name == std::string_view(kLogoOpensWith)) setLogoOpen(true);
+        if (e->name == std::string_view(kLogoClosesWith)) setLogoOpen(false);
+    }
+    // Started before the step reports 1, so the driver's last bar update
+    // comes before the hand-over can remove the bar.
+    if (step == steps) eng::rt().timers().performWithDelay(kHandOverDelayMs, [] { gotoMainMenu(); });
+    // Reported in hundredths, the precision the bar has always been given.
+    audioProgress = std::round(100.0 * step / steps) / 100.0;
     return true;
 }
 
@@ -242,7 +169,7 @@ void launch() {
 
     audioProgress = 0;
     // One preload step a frame, at the game's pace however fast the files
-    // load: the splash's 27 frames and the logo's blink are the brand's.
+    // load: the splash's frames and the logo's blink are the brand's.
     preloadDriverId = rt.addFrameListener(preloadDriver);
 }
 

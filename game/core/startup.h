@@ -27,14 +27,16 @@ inline constexpr double kMaxBarProgress = 0.96;
 /// Delay from the last preload step to the hand-over.
 inline constexpr double kHandOverDelayMs = 10;
 
-/// Loads the shared sound effects one group per resume, 27 groups in all.
+/// Loads the shared sound effects one preload step of the sound table
+/// (soundTable.h) per resume; step k of n reports k / n to the hundredth.
 class SoundPreloader {
 public:
-    static constexpr int kSteps = 27;
-    /// Runs the next group and stores its progress in audioProgress. False
-    /// (and nothing done) once every group has run.
+    /// The table's preload steps (27 today).
+    static int stepCount();
+    /// Runs the next step and stores its progress in audioProgress. False
+    /// (and nothing done) once every step has run.
     bool resume();
-    /// Groups run so far.
+    /// Steps run so far.
     int stepsDone() const { return next_; }
     void reset() { next_ = 0; }
 

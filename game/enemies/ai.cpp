@@ -9,6 +9,7 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/hatRecord.h"
+#include "game/core/soundTable.h"
 #include "game/enemies/zombieBase.h"
 #include "game/level/brain.h"
 #include "game/level/hud.h"

@@ -8,6 +8,7 @@
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/enemies/zombieBase.h"
 #include "game/level/brain.h"
 #include "game/level/levelEnding.h"

@@ -12,6 +12,7 @@
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/enemies/spawner.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"

@@ -7,6 +7,7 @@
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
@@ -43,18 +44,12 @@ std::shared_ptr<BumperZombie> BumperZombie::create(double x, double y, int depth
 
 void BumperZombie::loadSounds() {
     eng::print("loading bumper zombie sounds");
-    auto& b = sfx.zombies.bumper;
-    loadSound(b.death, "audio/zombies/bumper/Zombie_Bumper_Death_01.mp3");
-    loadSound(b.trigger, 1, "audio/zombies/bumper/Zombie_Bumper_Moan_07.mp3");
-    loadSound(b.trigger, 2, "audio/zombies/bumper/Zombie_Bumper_Trigger_02.mp3");
+    game::loadSounds("zombies.bumper");
 }
 
 void BumperZombie::unloadSounds() {
     eng::print("unloading bumper zombie sounds");
-    auto& b = sfx.zombies.bumper;
-    unloadSound(b.death);
-    unloadSound(b.trigger, 1);
-    unloadSound(b.trigger, 2);
+    game::unloadSounds("zombies.bumper");
 }
 
 void BumperZombie::setCollision(const eng::physics::CollisionFilter& filter) {

@@ -7,6 +7,7 @@
 #include "game/core/collisionFilters.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
@@ -16,7 +17,6 @@ using namespace normalZombie;
 
 namespace {
 
-constexpr const char* kSoundFolder = "audio/zombies/normal/";
 
 } // namespace
 
@@ -59,22 +59,12 @@ std::shared_ptr<NormalZombie> NormalZombie::create(double x, double y, int depth
 
 void NormalZombie::loadSounds() {
     eng::print("loading normal zombie sounds");
-    auto& b = sfx.zombies.normal;
-    const std::string f = kSoundFolder;
-    loadSound(b.chase, 1, f + "Zombie_Basic_Chase_01.mp3");
-    loadSound(b.chase, 2, f + "Zombie_Basic_Chase_02.mp3");
-    loadSound(b.chase, 3, f + "Zombie_Basic_Chase_04.mp3");
-    loadSound(b.trigger, 1, f + "Zombie_Basic_Trigger.mp3");
-    loadSound(b.trigger, 2, f + "Zombie_Basic_Trigger_b.mp3");
-    loadSound(b.death, f + "Zombie_Basic_Death_03.mp3");
+    game::loadSounds("zombies.normal");
 }
 
 void NormalZombie::unloadSounds() {
     eng::print("unloading normal zombie sounds");
-    auto& b = sfx.zombies.normal;
-    for (size_t i = 1; i <= 3; ++i) unloadSound(b.chase, i);
-    for (size_t i = 1; i <= 2; ++i) unloadSound(b.trigger, i);
-    unloadSound(b.death);
+    game::unloadSounds("zombies.normal");
 }
 
 void NormalZombie::setCollision(const eng::physics::CollisionFilter& filter) {

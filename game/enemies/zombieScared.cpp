@@ -5,6 +5,7 @@
 #include "engine/physics/body.h"
 #include "game/core/audio.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
@@ -32,19 +33,11 @@ std::shared_ptr<ScaredZombie> ScaredZombie::create(double x, double y, int depth
 
 void ScaredZombie::loadSounds() {
     eng::print("loading scared zombie sounds");
-    auto& b = sfx.zombies.scared;
-    loadSound(b.death, 1, "audio/zombies/scared/Zombie_Runner_Death_03.mp3");
-    loadSound(b.death, 2, "audio/zombies/scared/Zombie_Runner_Death_07.mp3");
-    loadSound(b.trigger, 1, "audio/zombies/scared/Zombie_Runner_Trigger2.mp3");
-    loadSound(b.trigger, 2, "audio/zombies/scared/Zombie_Runner_Moan_04.mp3");
+    game::loadSounds("zombies.scared");
 }
 
 void ScaredZombie::unloadSounds() {
-    auto& b = sfx.zombies.scared;
-    for (size_t i = 1; i <= 2; ++i) {
-        unloadSound(b.death, i);
-        unloadSound(b.trigger, i);
-    }
+    game::unloadSounds("zombies.scared");
 }
 
 void ScaredZombie::setCollision(const eng::physics::CollisionFilter& filter) {

@@ -6,6 +6,7 @@
 #include "game/core/audio.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"
 
@@ -43,21 +44,11 @@ std::shared_ptr<TenderizerZombie> TenderizerZombie::create(double x, double y, i
 
 void TenderizerZombie::loadSounds() {
     eng::print("loading tenderizer zombie sounds");
-    auto& b = sfx.zombies.tenderizer;
-    const std::string f = "audio/zombies/tenderizer/";
-    loadSound(b.chase, 1, f + "Zombie_Tender_Chase_01.mp3");
-    loadSound(b.chase, 2, f + "Zombie_Tender_Chase_04.mp3");
-    loadSound(b.chase, 3, f + "Zombie_Tender_Chase_05.mp3");
-    loadSound(b.death, 1, f + "Zombie_Tender_Death_1.mp3");
-    loadSound(b.death, 2, f + "Zombie_Tender_Death_2.mp3");
-    loadSound(b.trigger, f + "Zombie_Tender_Trigger01.mp3");
+    game::loadSounds("zombies.tenderizer");
 }
 
 void TenderizerZombie::unloadSounds() {
-    auto& b = sfx.zombies.tenderizer;
-    for (size_t i = 1; i <= 3; ++i) unloadSound(b.chase, i);
-    for (size_t i = 1; i <= 2; ++i) unloadSound(b.death, i);
-    unloadSound(b.trigger);
+    game::unloadSounds("zombies.tenderizer");
 }
 
 void TenderizerZombie::startPunch(Brain& target) {

@@ -104,7 +104,8 @@ public:
     static std::unique_ptr<Brain> create(LevelState& level, double x, double y);
     ~Brain();
 
-    // --- fields (see the table in the design notes of each file) ---------------
+    // --- fields: public, since the sling, damage and power files and the level
+    // set them in place ---------------------------------------------------------
     eng::SpritePtr displayObject;        ///< named "playerBrain"
     Velocity velocity;                   ///< written every frame by updateHostility
     std::string name = "playerBrainController";

@@ -9,6 +9,7 @@
 #include "engine/input/touch.h"
 #include "game/core/audio.h"
 #include "game/core/calc.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"
 #include "game/level/sweat.h"

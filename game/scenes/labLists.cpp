@@ -18,6 +18,7 @@
 #include "game/core/globals.h"
 #include "game/core/progression.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "game/scenes/theLab.h"
 
 namespace game {

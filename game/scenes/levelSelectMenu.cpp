@@ -12,6 +12,7 @@
 #include "game/core/calc.h"
 #include "game/core/globals.h"
 #include "game/core/progression.h"
+#include "game/core/soundTable.h"
 
 namespace game {
 

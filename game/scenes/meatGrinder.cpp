@@ -16,6 +16,7 @@
 #include "game/core/globals.h"
 #include "game/core/hatRecord.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "game/level/actorContracts.h"
 #include "game/level/brain.h"
 #include "game/level/levelScene.h"

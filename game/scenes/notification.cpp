@@ -15,6 +15,7 @@
 #include "game/core/progression.h"
 #include "game/core/saveData.h"
 #include "game/core/settings.h"
+#include "game/core/soundTable.h"
 #include "game/level/levelScene.h"
 
 namespace game {

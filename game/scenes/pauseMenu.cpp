@@ -6,6 +6,7 @@
 #include "engine/scene/sceneManager.h"
 #include "game/core/audio.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/levelScene.h"
 
 namespace game {

@@ -10,6 +10,7 @@
 #include "game/core/audio.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/scenes/notification.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include "game/core/calc.h"
 #include "game/core/globals.h"
 #include "game/core/settings.h"
+#include "game/core/soundTable.h"
 
 namespace game {
 

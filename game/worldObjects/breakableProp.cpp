@@ -6,6 +6,7 @@
 #include "game/core/audio.h"
 #include "game/core/collisionFilters.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 #include "game/level/levelEnding.h"
 

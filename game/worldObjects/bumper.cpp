@@ -3,6 +3,7 @@
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 
 namespace game::worldObjects {
 

@@ -9,6 +9,7 @@
 #include "game/core/audio.h"
 #include "game/core/calc.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 
 namespace game::worldObjects {
 

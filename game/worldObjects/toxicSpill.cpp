@@ -4,6 +4,7 @@
 #include "game/core/audio.h"
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
+#include "game/core/soundTable.h"
 #include "game/level/brain.h"
 
 namespace game::worldObjects {

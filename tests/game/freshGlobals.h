@@ -7,6 +7,7 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 
 namespace game::testing {
 

@@ -21,8 +21,9 @@ TEST(ImageSheets, BuildFromTheBakedDescriptionAndTexture) {
 }
 
 TEST(ImageSheets, TrimmedFrameReachingPastItsFullImageShowsAtFullSize) {
-    // The grinder's handle as the original data has it: 68 pixels stored at
-    // offset 54 of a 118-wide image, four pixels past its right edge.
+    // A trimmed frame whose stored pixels overrun its untrimmed box: 68 pixels
+    // at offset 54 of a 118-wide image, four past its right edge. The image
+    // keeps the box's size, not the pixels' reach.
     eng::testing::Harness h;
     SheetLibrary lib(
         [](const std::string& path) -> std::optional<std::string> {

@@ -24,6 +24,7 @@
 #include "game/catalogues/hatPowers.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "game/enemies/enemyKinds.h"
 #include "game/enemies/zombieNormal.h"
 #include "game/level/actorContracts.h"

@@ -15,6 +15,7 @@
 #include "game/core/audio.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "tests/game/core/coreFixture.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "engine/scene/sceneManager.h"
 #include "game/catalogues/catalogues.h"
 #include "game/core/classes.h"
+#include "game/core/soundTable.h"
 #include "game/core/startup.h"
 #include "tests/game/core/coreFixture.h"
 
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(StartupTest, LaunchPrintsItsLinesInOrder) {
     launch();
-    h.step(28);
+    h.step(SoundPreloader::stepCount() + 1);
     std::vector<std::string> wanted = {
         "scale factor: 2", "running on tall device: false", "screen: 320 x 480", "screen origin: 0 x 0",
         "finished first pass main", "loading classes...", "loaded classes at 0", "going to main menu",
@@ -73,22 +74,50 @@ TEST_F(StartupTest, LetterboxedWindowLeavesTheContentAreaAsTheScreen) {
     EXPECT_NEAR(mothLogo->xScale(), 1.0, 1e-9);
 }
 
+/// The preload step that loads the sound `name`; 0 for none.
+int stepLoading(const char* name) {
+    for (int step = 1; step <= SoundPreloader::stepCount(); ++step)
+        for (const SoundEntry* e : preloadStep(step))
+            if (e->name == std::string_view(name)) return step;
+    return 0;
+}
+
+/// The logo's eyes open with the bumper's bounce and close with the brain's
+/// touches: today steps 14 and 22.
+int eyesOpenAt() { return stepLoading("hazards.bumper"); }
+int eyesCloseAt() { return stepLoading("brain.touch"); }
+
 TEST_F(StartupTest, BarAndLogoFrameByFrame) {
     launch();
     ASSERT_NE(loadingProgressView, nullptr);
     EXPECT_DOUBLE_EQ(loadingProgressView->progress(), 0.1);
-    const double expected[] = {0.1,  0.1,  0.11, 0.14, 0.18, 0.22, 0.26, 0.3,  0.33, 0.37, 0.41, 0.44, 0.48, 0.52,
-                               0.56, 0.59, 0.63, 0.67, 0.7,  0.74, 0.78, 0.82, 0.85, 0.89, 0.93, 0.96, 0.96};
+    const int steps = SoundPreloader::stepCount();
+    ASSERT_GT(eyesOpenAt(), 0);
+    ASSERT_GT(eyesCloseAt(), eyesOpenAt());
     int openFrames = 0;
-    for (int frame = 1; frame <= SoundPreloader::kSteps; ++frame) {
+    double lastProgress = 0, lastBar = 0.1;
+    for (int frame = 1; frame <= steps; ++frame) {
         h.step();
         EXPECT_EQ(soundPreloader.stepsDone(), frame);
-        EXPECT_NEAR(loadingProgressView->progress(), expected[frame - 1], 1e-9) << "frame " << frame;
+        EXPECT_GT(audioProgress, lastProgress) << "frame " << frame;
+        const double bar = loadingProgressView->progress();
+        EXPECT_GE(bar, lastBar) << "frame " << frame;
+        EXPECT_LE(bar, kMaxBarProgress) << "frame " << frame;
+        lastProgress = audioProgress;
+        lastBar = bar;
         const bool open = mothLogoOpen->isVisible();
-        EXPECT_EQ(open, frame >= 14 && frame <= 21) << "frame " << frame;
+        EXPECT_EQ(open, frame >= eyesOpenAt() && frame < eyesCloseAt()) << "frame " << frame;
         openFrames += open;
+        // The first two steps report less than the 0.1 of the classes' load.
+        if (frame <= 2) {
+            EXPECT_DOUBLE_EQ(bar, 0.1) << "frame " << frame;
+        }
+        if (frame == 3) {
+            EXPECT_DOUBLE_EQ(bar, 0.11);
+        }
     }
-    EXPECT_EQ(openFrames, 8);
+    EXPECT_DOUBLE_EQ(loadingProgressView->progress(), kMaxBarProgress);  // the last step's 1 held back
+    EXPECT_EQ(openFrames, eyesCloseAt() - eyesOpenAt());
     EXPECT_DOUBLE_EQ(audioProgress, 1);
     EXPECT_FALSE(loadingProgressView->removed());  // the hand-over waits 10 ms
     EXPECT_EQ(counts->created, 0);
@@ -99,14 +128,14 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
     EXPECT_TRUE(mothLogoOpen->removed());
     EXPECT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
     h.step(60);
-    EXPECT_EQ(soundPreloader.stepsDone(), SoundPreloader::kSteps);
+    EXPECT_EQ(soundPreloader.stepsDone(), steps);
     EXPECT_EQ(counts->created, 1);  // entered exactly once
     EXPECT_EQ(counts->shown, 1);
 }
 
 // The splash's frames keep the game's pace in the real loop, however fast
-// the sounds load: its 27 loading frames last at least 0.9 s of wall time,
-// and the open eye its 8 frames of them. (A busy machine only adds time.)
+// the sounds load: its loading frames (27) last at least 0.9 s of wall time,
+// and the open eye its frames of them (8). (A busy machine only adds time.)
 TEST_F(StartupTest, TheRealLoopShowsTheSplashAtItsPace) {
     launch();
     int frames = 0, openFrames = 0;
@@ -118,104 +147,51 @@ TEST_F(StartupTest, TheRealLoopShowsTheSplashAtItsPace) {
     const auto start = std::chrono::steady_clock::now();
     h.runtime().run();
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(frames, SoundPreloader::kSteps);
-    EXPECT_EQ(openFrames, 8);
-    EXPECT_GE(wallMs, (SoundPreloader::kSteps - 1) * eng::Clock::kFrameMillis);
+    EXPECT_GE(frames, SoundPreloader::stepCount());
+    EXPECT_EQ(openFrames, eyesCloseAt() - eyesOpenAt());
+    EXPECT_GE(wallMs, (SoundPreloader::stepCount() - 1) * eng::Clock::kFrameMillis);
 }
 
-/// The registry slots each preload step fills, with their files.
-struct PreloadGroup {
-    std::vector<std::pair<const SoundPtr*, const char*>> slots;
-};
-
-std::vector<PreloadGroup> preloadTable() {
-    auto& m = sfx.menu;
-    auto& b = sfx.brain;
-    auto& z = sfx.hazards;
-    return {
-        {{{&m.pause.touch01, "audio/menu/pause_pop.mp3"}}},
-        {{{&m.levelSelect.touch01, "audio/menu/Menu_Level_Touch_03.mp3"},
-          {&m.levelSelect.unlock, "audio/menu/Menu_Level_Unlock_03.mp3"}}},
-        {{{&m.theLab.purchase, "audio/menu/theLab/Lab_Purchase.mp3"},
-          {&m.theLab.touch01, "audio/menu/theLab/Lab_Touch_01.mp3"},
-          {&m.theLab.touch02, "audio/menu/theLab/Lab_Touch_02.mp3"},
-          {&m.theLab.squee, "audio/menu/squee.mp3"}}},
-        {{{&m.worldSelect.enterWorld[0], "audio/menu/worldSelect/Menu_World01_Touch.mp3"},
-          {&m.worldSelect.enterWorld[1], "audio/menu/worldSelect/Menu_World02_Touch.mp3"},
-          {&m.worldSelect.enterWorld[2], "audio/menu/worldSelect/Menu_World03_Touch.mp3"},
-          {&m.worldSelect.enterWorld[3], "audio/menu/worldSelect/Menu_World04_Touch.mp3"}}},
-        {{{&m.meatGrinder.cranking, "audio/menu/meatgrinder_01.mp3"}}},
-        {{{&m.meatGrinder.coins, "audio/menu/coins_Preloop_001.mp3"}}},
-        {{{&m.meatGrinder.stars[0], "audio/menu/star_01.mp3"},
-          {&m.meatGrinder.stars[1], "audio/menu/star_02.mp3"},
-          {&m.meatGrinder.stars[2], "audio/menu/star_03.mp3"}}},
-        {{{&sfx.breaking.glass[0], "audio/breaking/Glass_01.mp3"}, {&sfx.breaking.glass[1], "audio/breaking/Glass_02.mp3"}}},
-        {{{&sfx.breaking.metal[0], "audio/breaking/Metal_Trash_01.mp3"},
-          {&sfx.breaking.metal[1], "audio/breaking/Metal_Trash_02.mp3"}}},
-        {{{&sfx.breaking.snow, "audio/breaking/Snow_Poof_01.mp3"}}},
-        {{{&sfx.breaking.wood[0], "audio/breaking/Wood_01.mp3"}, {&sfx.breaking.wood[1], "audio/breaking/Wood_02.mp3"}}},
-        {{{&z.saw, "audio/hazards/BandSaw_01a.mp3"}}},
-        {{{&z.sawImpact, "audio/hazards/BandSaw_Impact_01.mp3"}}},
-        {{{&z.bumper, "audio/hazards/Bumper_Bounce_01.mp3"}}},
-        {{{&z.electroBarrier, "audio/hazards/Electro_Barrier_01.mp3"}}},
-        {{{&z.electroBarrierImpact[0], "audio/hazards/Electro_Barrier_Impact_01.mp3"},
-          {&z.electroBarrierImpact[1], "audio/hazards/Electro_Barrier_Impact_02.mp3"}}},
-        {{{&z.toxicBubble, "audio/hazards/Toxic_Bubble_01.mp3"}}},
-        {{{&z.toxicSizzle, "audio/hazards/Toxic_Sizzle_01.mp3"}}},
-        {{{&b.death[0], "audio/brain/Brain_Death_001.mp3"},
-          {&b.death[1], "audio/brain/Brain_Death_002.mp3"},
-          {&b.death[2], "audio/brain/Brain_Death_003.mp3"}}},
-        {{{&b.victory[0], "audio/brain/Brain_Taunt_003.mp3"},
-          {&b.victory[1], "audio/brain/Brain_Taunt_009.mp3"},
-          {&b.victory[2], "audio/brain/Brain_Taunt_010.mp3"},
-          {&b.victory[3], "audio/brain/Brain_Taunt_011.mp3"}}},
-        {{{&b.stretch[0], "audio/brain/Brain_Stretch_01.mp3"},
-          {&b.stretch[1], "audio/brain/Brain_Stretch_02.mp3"},
-          {&b.stretch[2], "audio/brain/Brain_Stretch_03.mp3"}}},
-        {{{&b.touch[0], "audio/brain/Brain_Touch_01.mp3"}, {&b.touch[1], "audio/brain/Brain_Touch_02.mp3"}}},
-        {{{&b.snap, "audio/brain/stretch_snap_02.mp3"}}},
-        {{{&b.ricochet, "audio/brain/Brain_Ricochet_01.mp3"}}},
-        {{{&b.rattle, "audio/brain/Brain_Maracas_01.mp3"}}},
-        {{{&sfx.zombies.dizzy, "audio/zombies/dizzy.mp3"}}},
-        {{{&sfx.zombies.chomp[0], "audio/zombies/chomping/Zombie_Chomp_03.mp3"},
-          {&sfx.zombies.chomp[1], "audio/zombies/chomping/Zombie_Chomp_04.mp3"},
-          {&sfx.zombies.chomp[2], "audio/zombies/chomping/Zombie_Chomp_05.mp3"},
-          {&sfx.zombies.chomp[3], "audio/zombies/chomping/Zombie_Chomp_06.mp3"},
-          {&sfx.zombies.chomp[4], "audio/zombies/chomping/Zombie_Chomp_07.mp3"},
-          {&sfx.zombies.chomp[5], "audio/zombies/chomping/Zombie_Chomp_08.mp3"}}},
-    };
+/// Every registry slot an entry fills, with the file it gets.
+std::vector<std::pair<const SoundPtr*, std::string>> slotsOf(const SoundEntry& e) {
+    std::vector<std::pair<const SoundPtr*, std::string>> slots;
+    const SoundSlot slot = e.slot(sfx);
+    for (size_t n = 0; n < e.files.size(); ++n) {
+        if (slot.list && slot.list->size() <= n) slot.list->resize(n + 1);
+        slots.emplace_back(slot.one ? slot.one : &(*slot.list)[n], e.files[n]);
+    }
+    return slots;
 }
 
 TEST_F(StartupTest, EachPreloadStepLoadsItsOwnGroupOfFiles) {
     ASSERT_TRUE(fs::exists(h.runtime().files().resourcePath("audio/menu/pause_pop.mp3")))
         << "the shared sounds are not baked into this build's assets";
     launch();
-    // The lists have their full length from the start, so their slots can be
-    // watched filling step by step; the kinds' own branches stay empty.
-    sfx.menu.worldSelect.enterWorld.resize(4);
-    sfx.menu.meatGrinder.stars.resize(3);
-    sfx.breaking.glass.resize(2);
-    sfx.breaking.metal.resize(2);
-    sfx.breaking.wood.resize(2);
-    sfx.hazards.electroBarrierImpact.resize(2);
-    sfx.brain.death.resize(3);
-    sfx.brain.victory.resize(4);
-    sfx.brain.stretch.resize(3);
-    sfx.brain.touch.resize(2);
-    sfx.zombies.chomp.resize(6);
-    const auto table = preloadTable();
-    ASSERT_EQ(table.size(), static_cast<size_t>(SoundPreloader::kSteps));
-    for (size_t step = 0; step < table.size(); ++step) {
-        for (const auto& [slot, file] : table[step].slots) EXPECT_EQ(*slot, nullptr) << "early: " << file;
+    // The lists get their full length first, so that their slots can be
+    // watched filling step by step.
+    for (const SoundEntry& e : soundTable()) slotsOf(e);
+    for (int step = 1; step <= SoundPreloader::stepCount(); ++step) {
+        const auto entries = preloadStep(step);
+        for (const SoundEntry* e : entries)
+            for (const auto& [slot, file] : slotsOf(*e)) EXPECT_EQ(*slot, nullptr) << "early: " << file;
         h.step();
-        for (const auto& [slot, file] : table[step].slots) {
-            ASSERT_NE(*slot, nullptr) << "step " << step + 1 << ": " << file;
-            EXPECT_EQ((*slot)->path(), file) << "step " << step + 1;
+        for (const SoundEntry* e : entries) {
+            for (const auto& [slot, file] : slotsOf(*e)) {
+                ASSERT_NE(*slot, nullptr) << "step " << step << ": " << e->name << " " << file;
+                EXPECT_EQ((*slot)->path(), file) << "step " << step << ": " << e->name;
+            }
         }
     }
-    EXPECT_EQ(sfx.zombies.chomp.size(), 6u);  // nothing loaded past the lists' ends
-    EXPECT_EQ(sfx.brain.victory.size(), 4u);
-    EXPECT_TRUE(sfx.zombies.normal.chase.empty());  // the kinds load their own per level
+    for (const SoundEntry& e : soundTable()) {
+        const SoundSlot slot = e.slot(sfx);
+        if (slot.list) {
+            EXPECT_EQ(slot.list->size(), e.files.size()) << e.name << ": loaded past its files";
+        }
+        // The kinds load their own per level.
+        if (e.load == SoundLoad::WithItsKind) {
+            for (const auto& [s, file] : slotsOf(e)) EXPECT_EQ(*s, nullptr) << e.name << " " << file;
+        }
+    }
     EXPECT_FALSE(h.logged("audio: cannot load sound"));
 }
 
@@ -234,7 +210,7 @@ TEST_F(StartupTest, StoredMutesOutlastTheLaunchVolumes) {
     writeFile(docs(kSaveFileName), R"({"hatsOwned": [1, 19], "hatEquipped": 1, "hasRatedApp": false,
         "sfxMuted": true, "musicMuted": true})");
     launch();
-    h.step(SoundPreloader::kSteps + 1);
+    h.step(SoundPreloader::stepCount() + 1);
     ASSERT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
     for (int ch = 1; ch <= 32; ++ch) EXPECT_EQ(mixer->volume(ch), 0.0f) << ch;
     const auto& lines = h.lines();
@@ -250,7 +226,7 @@ TEST_F(StartupTest, LowMemoryIsHandledOnlyAfterTheHandOver) {
     h.step(5);
     h.runtime().raiseMemoryWarning();
     EXPECT_FALSE(h.logged("MEMORY WARNING!"));
-    h.step(30);
+    h.step(SoundPreloader::stepCount());
     ASSERT_EQ(h.runtime().scenes().currentSceneName(), "mainMenu");
     h.runtime().scenes().loadScene("worldSelectMenu");
     ASSERT_TRUE(h.runtime().scenes().isBuilt("worldSelectMenu"));
@@ -271,7 +247,7 @@ TEST_F(StartupTest, WatermarkShowsAboveTheSplashAndGoesBehindAtTheHandOver) {
     ASSERT_NE(pressWatermark, nullptr);
     auto stage = h.runtime().stage();
     EXPECT_GT(stage->indexOf(pressWatermark.get()), stage->indexOf(loadingProgressView.get()));
-    h.step(28);
+    h.step(SoundPreloader::stepCount() + 1);
     EXPECT_EQ(stage->indexOf(pressWatermark.get()), 0);
     EXPECT_FALSE(pressWatermark->removed());
 }

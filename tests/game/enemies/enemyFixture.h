@@ -9,6 +9,7 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
+#include "game/core/soundTable.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/enemyKinds.h"
 #include "game/enemies/zombieBase.h"
@@ -26,12 +27,7 @@ protected:
         registerEnemyKinds();
         levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/enemies/fixtures";
         // What start-up preloads and the kinds use: bites, stuns, metal.
-        for (int i = 3; i <= 8; ++i)
-            loadSound(sfx.zombies.chomp, static_cast<size_t>(i - 2),
-                      "audio/zombies/chomping/Zombie_Chomp_0" + std::to_string(i) + ".mp3");
-        loadSound(sfx.zombies.dizzy, "audio/zombies/dizzy.mp3");
-        loadSound(sfx.breaking.metal, 1, "audio/breaking/Metal_Trash_01.mp3");
-        loadSound(sfx.breaking.metal, 2, "audio/breaking/Metal_Trash_02.mp3");
+        for (const char* branch : {"zombies.chomp", "zombies.dizzy", "breaking.metal"}) loadSounds(branch);
     }
 
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "enemyFixture.h"
 #include "engine/render/texture.h"
 #include "game/catalogues/hatDB.h"
+#include "game/core/soundTable.h"
 #include "game/enemies/fleeZone.h"
 #include "game/enemies/spawner.h"
 #include "game/enemies/zombieBumper.h"
@@ -474,16 +475,25 @@ TEST_F(KindsTest, SoundsLoadOnceAndUnloadWithTheirExactFiles) {
     BumperZombie::loadSounds();
     ScaredZombie::loadSounds();
     TenderizerZombie::loadSounds();
-    for (const SoundList* list : {&sfx.zombies.normal.chase, &sfx.zombies.normal.trigger, &sfx.zombies.bumper.trigger,
-                                  &sfx.zombies.scared.death, &sfx.zombies.scared.trigger,
-                                  &sfx.zombies.tenderizer.chase, &sfx.zombies.tenderizer.death})
-        for (const SoundPtr& s : *list) EXPECT_NE(s, nullptr);
-    EXPECT_NE(sfx.zombies.bumper.death, nullptr);
-    EXPECT_NE(sfx.zombies.tenderizer.trigger, nullptr);
+    // Every entry the table gives a kind is loaded by the kind, file for file.
+    const auto filled = [](const SoundEntry& e) {
+        const SoundSlot slot = e.slot(sfx);
+        std::vector<std::string> paths;
+        if (slot.one && *slot.one) paths.push_back((*slot.one)->path());
+        if (slot.list)
+            for (const SoundPtr& s : *slot.list) paths.push_back(s ? s->path() : "");
+        return paths;
+    };
+    for (const SoundEntry& e : soundTable()) {
+        if (e.load != SoundLoad::WithItsKind) continue;
+        EXPECT_EQ(filled(e), std::vector<std::string>(e.files.begin(), e.files.end())) << e.name;
+    }
     NormalZombie::unloadSounds();
     TenderizerZombie::unloadSounds();
     EXPECT_EQ(sfx.zombies.normal.death, nullptr);
     EXPECT_EQ(sfx.zombies.tenderizer.trigger, nullptr);
+    for (const SoundPtr& s : sfx.zombies.tenderizer.moan) EXPECT_EQ(s, nullptr);
+    EXPECT_NE(sfx.zombies.scared.moan.at(0), nullptr);  // another kind's stay
     EXPECT_TRUE(h.logged("unloading normal zombie sounds"));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
 #include "game/core/progression.h"
+#include "game/core/soundTable.h"
 #include "game/level/levelEnding.h"
 #include "levelFixture.h"
 
@@ -27,7 +28,7 @@ protected:
 
 TEST_F(LevelEndingTest, QuickStarsFlyToTheirOwnSlotsWithTheirOwnSounds) {
     LevelState& level = open(1, 2);
-    for (size_t i = 1; i <= 3; ++i) loadSound(sfx.menu.meatGrinder.stars, i, "audio/menu/star_0" + std::to_string(i) + ".mp3");
+    loadSounds("menu.meatGrinder.stars");
     auto& rec = static_cast<eng::audio::RecordingBackend&>(mixer.backend());
     rec.clearEvents();
     const int before = level.uiGroup->numChildren();

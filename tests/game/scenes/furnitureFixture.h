@@ -22,6 +22,7 @@
 #include "game/core/gameClock.h"
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
+#include "game/core/soundTable.h"
 #include "tests/game/freshGlobals.h"
 #include "tests/game/recordingScenes.h"
 
@@ -44,17 +45,8 @@ protected:
         setupAudioChannels();
         // Not due: tests that want the rate prompt move the wall clock on.
         h.runtime().clock().setWallSeconds(static_cast<double>(savedData.lastRatePrompt));
-        loadSound(sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3");
-        loadSound(sfx.menu.levelSelect.touch01, "audio/menu/Menu_Level_Touch_03.mp3");
-        loadSound(sfx.menu.levelSelect.unlock, "audio/menu/Menu_Level_Unlock_03.mp3");
-        loadSound(sfx.menu.theLab.purchase, "audio/menu/theLab/Lab_Purchase.mp3");
-        loadSound(sfx.menu.theLab.touch01, "audio/menu/theLab/Lab_Touch_01.mp3");
-        loadSound(sfx.menu.theLab.touch02, "audio/menu/theLab/Lab_Touch_02.mp3");
-        loadSound(sfx.menu.theLab.squee, "audio/menu/squee.mp3");
-        for (size_t w = 1; w <= 4; ++w)
-            loadSound(sfx.menu.worldSelect.enterWorld, w,
-                      "audio/menu/worldSelect/Menu_World0" + std::to_string(w) + "_Touch.mp3");
-        loadSound(sfx.breaking.glass, 1, "audio/breaking/Glass_01.mp3");
+        for (const char* branch : {"menu.pause", "menu.levelSelect", "menu.theLab", "menu.worldSelect", "breaking.glass"})
+            loadSounds(branch);
         for (const char* name : {"notification", "dummyScene", "level"}) standIn(name);
     }
     void TearDown() override {

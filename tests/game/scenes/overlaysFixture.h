@@ -15,6 +15,7 @@
 #include "game/catalogues/hatDB.h"
 #include "game/core/audio.h"
 #include "game/core/progression.h"
+#include "game/core/soundTable.h"
 #include "tests/game/level/levelFixture.h"
 
 namespace game::testing {
@@ -29,11 +30,7 @@ protected:
         recentlyUnlocked = {};
         sfx = {};
         setupAudioChannels();
-        loadSound(sfx.menu.pause.touch01, "audio/menu/pause_pop.mp3");
-        loadSound(sfx.menu.meatGrinder.cranking, "audio/menu/meatgrinder_01.mp3");
-        loadSound(sfx.menu.meatGrinder.coins, "audio/menu/coins_Preloop_001.mp3");
-        for (size_t k = 1; k <= 3; ++k)
-            loadSound(sfx.menu.meatGrinder.stars, k, "audio/menu/star_0" + std::to_string(k) + ".mp3");
+        for (const char* branch : {"menu.pause", "menu.meatGrinder"}) loadSounds(branch);
         ASSERT_NE(sfx.menu.pause.touch01, nullptr);  // needs the baked sounds
         // Destinations the overlays lead to, recorded rather than built.
         for (const char* n : {"dummyScene", "levelSelectMenu", "worldSelectMenu", "theLab"})

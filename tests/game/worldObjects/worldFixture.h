@@ -9,6 +9,7 @@
 
 #include "engine/audio/recordingBackend.h"
 #include "game/core/audio.h"
+#include "game/core/soundTable.h"
 #include "game/level/pausing.h"
 #include "game/worldObjects/worldObjectKinds.h"
 #include "tests/game/level/levelFixture.h"
@@ -23,21 +24,7 @@ protected:
         registerWorldObjectKinds();
         levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/worldObjects/fixtures";
         setupAudioChannels();
-        loadSound(sfx.breaking.glass, 1, "audio/breaking/Glass_01.mp3");
-        loadSound(sfx.breaking.glass, 2, "audio/breaking/Glass_02.mp3");
-        loadSound(sfx.breaking.metal, 1, "audio/breaking/Metal_Trash_01.mp3");
-        loadSound(sfx.breaking.metal, 2, "audio/breaking/Metal_Trash_02.mp3");
-        loadSound(sfx.breaking.wood, 1, "audio/breaking/Wood_01.mp3");
-        loadSound(sfx.breaking.wood, 2, "audio/breaking/Wood_02.mp3");
-        loadSound(sfx.breaking.snow, "audio/breaking/Snow_Poof_01.mp3");
-        loadSound(sfx.hazards.saw, "audio/hazards/BandSaw_01a.mp3");
-        loadSound(sfx.hazards.sawImpact, "audio/hazards/BandSaw_Impact_01.mp3");
-        loadSound(sfx.hazards.bumper, "audio/hazards/Bumper_Bounce_01.mp3");
-        loadSound(sfx.hazards.electroBarrier, "audio/hazards/Electro_Barrier_01.mp3");
-        loadSound(sfx.hazards.electroBarrierImpact, 1, "audio/hazards/Electro_Barrier_Impact_01.mp3");
-        loadSound(sfx.hazards.electroBarrierImpact, 2, "audio/hazards/Electro_Barrier_Impact_02.mp3");
-        loadSound(sfx.hazards.toxicBubble, "audio/hazards/Toxic_Bubble_01.mp3");
-        loadSound(sfx.hazards.toxicSizzle, "audio/hazards/Toxic_Sizzle_01.mp3");
+        for (const char* branch : {"breaking", "hazards"}) loadSounds(branch);
     }
 
     void TearDown() override {
