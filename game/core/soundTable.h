@@ -78,6 +78,10 @@ struct SoundEntry {
     SoundLoad load;
     /// One file for a sound; a list's files in element order.
     std::vector<const char*> files;
+    /// On the entry that opens a preload step: the progress the launch
+    /// reports once that step is loaded. The launch's bar shows these very
+    /// values, rising to 1 at the last step, so they are stated, not counted.
+    double progress = 0;
 };
 
 /// Every sound of the registry, the shared ones in their preload order.
@@ -87,6 +91,8 @@ const std::vector<SoundEntry>& soundTable();
 int preloadStepCount();
 /// The entries of preload step `step` (from 1), in table order.
 std::vector<const SoundEntry*> preloadStep(int step);
+/// The progress the launch reports after step `step`; 0 outside the steps.
+double preloadProgress(int step);
 
 /// True when `name` is `branch` or lies under it ("zombies" holds
 /// "zombies.normal.death"; an empty branch holds everything).

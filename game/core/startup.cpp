@@ -111,8 +111,7 @@ bool SoundPreloader::resume() {
     // Started before the step reports 1, so the driver's last bar update
     // comes before the hand-over can remove the bar.
     if (step == steps) eng::rt().timers().performWithDelay(kHandOverDelayMs, [] { gotoMainMenu(); });
-    // Reported in hundredths, the precision the bar has always been given.
-    audioProgress = std::round(100.0 * step / steps) / 100.0;
+    audioProgress = preloadProgress(step);
     return true;
 }
 

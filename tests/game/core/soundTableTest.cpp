@@ -106,6 +106,20 @@ TEST(SoundTable, PreloadStepsRunInTableOrderAndHoldOnlySharedSounds) {
     EXPECT_EQ(inSteps, shared);  // each once, in the table's order
 }
 
+TEST(SoundTable, EachStepStatesAProgressThatRisesToOne) {
+    const int steps = preloadStepCount();
+    double last = 0;
+    for (int step = 1; step <= steps; ++step) {
+        EXPECT_GT(preloadProgress(step), last) << preloadStep(step).front()->name << " opens step " << step;
+        last = preloadProgress(step);
+    }
+    EXPECT_DOUBLE_EQ(last, 1.0);
+    for (const SoundEntry& e : soundTable())
+        if (e.load != SoundLoad::NewStep) {
+            EXPECT_EQ(e.progress, 0) << e.name << " opens no step";
+        }
+}
+
 TEST(SoundTable, BranchesHoldTheirOwnPathsOnly) {
     const struct {
         const char* name;

@@ -115,6 +115,9 @@ TEST_F(StartupTest, BarAndLogoFrameByFrame) {
         if (frame == 3) {
             EXPECT_DOUBLE_EQ(bar, 0.11);
         }
+        if (frame == 4) {
+            EXPECT_DOUBLE_EQ(bar, 0.14);
+        }
     }
     EXPECT_DOUBLE_EQ(loadingProgressView->progress(), kMaxBarProgress);  // the last step's 1 held back
     EXPECT_EQ(openFrames, eyesCloseAt() - eyesOpenAt());
