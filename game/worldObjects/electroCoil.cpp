@@ -44,4 +44,16 @@ std::shared_ptr<ElectroCoil> ElectroCoil::create(LevelState& level, double x, do
 
 void ElectroCoil::handleCollision(const eng::physics::CollisionEvent& event) { playElectroImpact(event); }
 
+ActorKind electroCoilKind() {
+    ActorKind kind;
+    kind.type = "electroCoil";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::orientation, actorKeys::flipped};
+    kind.lying = kind.standing = Footprint{37, 59};  // the upright coil's frame
+    kind.defaultOrientation = "v";
+    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return ElectroCoil::create(level, recordX(r), recordY(r), r.orientation, r.flipped.value_or(false));
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

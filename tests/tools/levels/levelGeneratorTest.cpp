@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "game/enemies/enemyKinds.h"
+#include "game/worldObjects/worldObjectKinds.h"
 #include "tools/levels/levelGenerator.h"
 #include "tools/levels/levelPlan.h"
 #include "tools/levels/levelShapes.h"
@@ -18,6 +20,16 @@ using nlohmann::json;
 const std::string kSource = CRANIDOO_SOURCE_DIR;
 
 using testfiles::readFile;
+
+/// The generator and the rules read every kind's declaration.
+class DeclaredKinds : public ::testing::Environment {
+public:
+    void SetUp() override {
+        game::registerWorldObjectKinds();
+        game::registerEnemyKinds();
+    }
+};
+const auto* const kDeclaredKinds = ::testing::AddGlobalTestEnvironment(new DeclaredKinds);
 
 // A world at a time, so that the four run side by side: laying out all
 // forty-eight is the longest test of a sanitizer build.
