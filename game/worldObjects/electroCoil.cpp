@@ -48,7 +48,9 @@ ActorKind electroCoilKind() {
     ActorKind kind;
     kind.type = "electroCoil";
     kind.keys = {actorKeys::x, actorKeys::y, actorKeys::orientation, actorKeys::flipped};
-    kind.lying = kind.standing = Footprint{37, 59};  // the upright coil's frame
+    // The coil's frames; the levels stand every coil up.
+    kind.lying = Footprint{64, 38};
+    kind.standing = Footprint{37, 59};
     kind.defaultOrientation = "v";
     kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
         return ElectroCoil::create(level, recordX(r), recordY(r), r.orientation, r.flipped.value_or(false));

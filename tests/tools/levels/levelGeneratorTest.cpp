@@ -94,6 +94,27 @@ TEST(LevelGenerator, ALevelWithoutRoomNamesTheLevelAndWhatDidNotFit) {
     }
 }
 
+TEST(LevelGenerator, EveryKindThePlanAsksForIsDeclared) {
+    const levels::Plan plan = levels::readPlan(kSource + "/tools/levels/plan.json");
+    for (const levels::LevelPlan& l : plan.levels) {
+        for (const auto& [kind, n] : l.actors)
+            EXPECT_TRUE(game::actorKinds().count(kind)) << l.name << " asks for kind '" << kind << "', which is not declared";
+        for (const auto& [kind, n] : l.zombies)
+            EXPECT_TRUE(game::zombieKinds().count(kind)) << l.name << " asks for zombie kind '" << kind << "', which is not declared";
+    }
+}
+
+TEST(LevelGenerator, AKindWithoutADeclarationIsNamed) {
+    levels::LevelPlan p = smallPlan();
+    p.actors.push_back({"teapot", 1});
+    try {
+        levels::generateLevel(p, 1);
+        FAIL() << "an undeclared kind was laid out";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'teapot'"), std::string::npos) << e.what();
+    }
+}
+
 TEST(LevelGenerator, PlanFaultsNameTheLevel) {
     const std::string path = ::testing::TempDir() + "/badPlan.json";
     std::ofstream(path) << R"({"seed": 1, "levels": [{"name": "level2-4", "size": {"w": "wide"}}]})";
