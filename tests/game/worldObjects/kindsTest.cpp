@@ -151,10 +151,14 @@ TEST_F(KindsTest, EveryDeclarationIsWhatItsKindBuilds) {
         for (const char* orientation : {"h", "v"}) {
             if (!turns && std::string(orientation) == "v") continue;
             SCOPED_TRACE(orientation);
-            ActorRecord r = at(type, 1000, 1000);
-            if (turns) r.orientation = orientation;
+            // Through the reader, as a level would give it: a kind whose keys
+            // are not read would stand at 0, 0.
+            auto read = parseLevelRecord({{"playerSpawn", {{"x", 0}, {"y", 0}}},
+                                          {"actors", {{{"type", type}, {"x", 2000}, {"y", 2000}, {"orientation", orientation}}}}});
+            ASSERT_TRUE(read && read->actors.size() == 1);
+            scaleToWorld(*read);
             h.clearLines();
-            const WorldActorPtr actor = spawn(r);
+            const WorldActorPtr actor = spawn(read->actors[0]);
             ASSERT_TRUE(actor && actor->displayObject);
             // Its art is there: a missing frame or picture logs a line.
             EXPECT_TRUE(h.lines().empty()) << h.lines().front();
