@@ -35,14 +35,6 @@ void IceSheet::update() {
     carryOutPending(brain->isOnIce, kIceLinearDamping, kIceAngularDamping);
 }
 
-ActorKind iceSheetKind() {
-    ActorKind kind;
-    kind.type = "iceSheet";
-    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::w, actorKeys::h};
-    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
-        return IceSheet::create(level, recordX(r), recordY(r), r.w.value_or(0), r.h.value_or(0));
-    });
-    return kind;
-}
+ActorKind iceSheetKind() { return floorZoneKind<IceSheet>("iceSheet"); }
 
 }  // namespace game::worldObjects

@@ -65,14 +65,6 @@ void ToxicSpill::update() {
     }
 }
 
-ActorKind toxicSpillKind() {
-    ActorKind kind;
-    kind.type = "toxicSpill";
-    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::w, actorKeys::h};
-    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
-        return ToxicSpill::create(level, recordX(r), recordY(r), r.w.value_or(0), r.h.value_or(0));
-    });
-    return kind;
-}
+ActorKind toxicSpillKind() { return floorZoneKind<ToxicSpill>("toxicSpill"); }
 
 }  // namespace game::worldObjects
