@@ -134,10 +134,10 @@ extern std::vector<DebrisPiece> debris;
 /// record. A kind may return null, and the loader then keeps no instance.
 using ActorCreateFn = std::function<WorldActorPtr(const ActorRecord& record)>;
 
-/// A body's box in world units, unturned: full width and height, and how far
-/// its centre lies right of the entry's x.
+/// A body's box in world units as it lies in the level, centred on the
+/// entry's x and y: full width and height.
 struct Footprint {
-    double w = 0, h = 0, dx = 0;
+    double w = 0, h = 0;
 };
 
 /// How the level generator lays a kind out: in lines of a few (barricades),

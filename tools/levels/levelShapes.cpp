@@ -34,7 +34,7 @@ bool extentOf(const std::string& type, const std::string& orientation, Extent& o
     // Declarations are in world units, records twice that.
     const std::optional<game::Footprint>& body = kindOf(type).footprint(orientation);
     if (!body) return false;
-    out = {2 * body->w, 2 * body->h, 2 * body->dx};
+    out = {2 * body->w, 2 * body->h, 0};
     return true;
 }
 
