@@ -16,6 +16,7 @@
 #include "game/level/brain.h"
 #include "game/level/levelLoader.h"
 #include "game/level/levelScene.h"
+#include "game/worldObjects/crate.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void BM_LevelFrame(benchmark::State& state) {
     game::setScreenMetrics();
     game::savedData = game::builtInDefaults();
     game::levelLayoutFolder() = writeFixture();
-    game::actorKinds()["crate"] = [](const game::ActorRecord& r) {
+    game::ActorKind crate = game::worldObjects::crateKind();
+    crate.create = [](const game::ActorRecord& r) -> game::WorldActorPtr {
         auto a = std::make_shared<Prop>();
         a->name = "crateController";
         a->canHaveStar = true;
@@ -59,6 +61,7 @@ void BM_LevelFrame(benchmark::State& state) {
         game::currentLevel()->physics->addBody(*a->displayObject, def);
         return a;
     };
+    game::declareActorKind(crate);
     game::registerLevelScene();
     eng::SceneOptions o;
     o.effect = eng::SceneEffect::None;

@@ -11,4 +11,12 @@ std::shared_ptr<FleeZone> FleeZone::create(double x, double y, std::optional<dou
     return zone;
 }
 
+ActorKind fleeZoneKind() {
+    ActorKind kind;
+    kind.type = "fleeZone";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::radius};
+    kind.create = [](const ActorRecord& r) -> WorldActorPtr { return FleeZone::create(r.x.value_or(0), r.y.value_or(0), r.radius); };
+    return kind;
+}
+
 } // namespace game

@@ -21,4 +21,7 @@ public:
     void update() override {}
 };
 
+/// The "fleeZone" kind as the loader knows it: no body, never drawn.
+ActorKind fleeZoneKind();
+
 } // namespace game

@@ -275,4 +275,16 @@ void Spawner::applyBrokenPhysics() {
     isBroken = true;
 }
 
+ActorKind spawnerKind() {
+    ActorKind kind;
+    kind.type = "spawner";
+    kind.keys = {actorKeys::x,        actorKeys::y,       actorKeys::sequence, actorKeys::rate,     actorKeys::max,
+                 actorKeys::totalMax, actorKeys::flipped, actorKeys::indestructible, actorKeys::autoAggro};
+    kind.create = [](const ActorRecord& r) -> WorldActorPtr {
+        return Spawner::create(r.x.value_or(0), r.y.value_or(0), r.sequence, r.rate, r.max, r.totalMax,
+                               r.flipped.value_or(false), r.indestructible.value_or(false), r.autoAggro.value_or(false));
+    };
+    return kind;
+}
+
 } // namespace game

@@ -110,4 +110,8 @@ private:
     std::optional<uint64_t> lastBrainContactStep_;
 };
 
+/// The "spawner" kind as the loader and the level tools know it. Its body
+/// follows from its keys (the level tools' spawnerBox).
+ActorKind spawnerKind();
+
 } // namespace game

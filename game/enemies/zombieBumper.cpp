@@ -155,4 +155,16 @@ void BumperZombie::playSightSound() { playSound(randomSound(sfx.zombies.bumper.t
 
 void BumperZombie::playDeathSound() { playSound(sfx.zombies.bumper.death, true); }
 
+ZombieKind bumperZombieKind() {
+    ZombieKind kind;
+    kind.type = "bumper";
+    kind.keys = {zombieKeys::speed, zombieKeys::munchSpeed, zombieKeys::munchDamage, zombieKeys::autoAggro};
+    kind.create = [](const ZombieRecord& r, int insertAt) -> ZombiePtr {
+        return BumperZombie::create(r.x, r.y, insertAt, r.speed, r.munchSpeed, r.munchDamage, r.autoAggro.value_or(false));
+    };
+    kind.loadSounds = &BumperZombie::loadSounds;
+    kind.unloadSounds = &BumperZombie::unloadSounds;
+    return kind;
+}
+
 } // namespace game

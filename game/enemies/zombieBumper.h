@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "game/enemies/zombieBase.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 
@@ -85,5 +86,8 @@ protected:
     /// A latched bumper lets go first: its sling share comes back.
     void beforeDeath() override;
 };
+
+/// The "bumper" kind as the loader and the spawners know it.
+ZombieKind bumperZombieKind();
 
 } // namespace game

@@ -154,4 +154,16 @@ void NormalZombie::playJumpSound() { playSound(randomSound(sfx.zombies.normal.tr
 
 void NormalZombie::playDeathSound() { playSound(sfx.zombies.normal.death, true); }
 
+ZombieKind normalZombieKind() {
+    ZombieKind kind;
+    kind.type = "normal";
+    kind.keys = {zombieKeys::speed, zombieKeys::munchSpeed, zombieKeys::munchDamage, zombieKeys::autoAggro};
+    kind.create = [](const ZombieRecord& r, int insertAt) -> ZombiePtr {
+        return NormalZombie::create(r.x, r.y, insertAt, r.speed, r.munchSpeed, r.munchDamage, r.autoAggro.value_or(false));
+    };
+    kind.loadSounds = &NormalZombie::loadSounds;
+    kind.unloadSounds = &NormalZombie::unloadSounds;
+    return kind;
+}
+
 } // namespace game

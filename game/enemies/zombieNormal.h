@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "game/enemies/zombieBase.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 
@@ -78,5 +79,8 @@ protected:
     int debrisCount() const override { return normalZombie::kDebrisPieces; }
     void playDeathSound() override;
 };
+
+/// The "normal" kind as the loader and the spawners know it.
+ZombieKind normalZombieKind();
 
 } // namespace game

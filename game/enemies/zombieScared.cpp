@@ -98,4 +98,16 @@ void ScaredZombie::playSightSound() { playSound(randomSound(sfx.zombies.scared.t
 
 void ScaredZombie::playDeathSound() { playSound(randomSound(sfx.zombies.scared.death), true); }
 
+ZombieKind scaredZombieKind() {
+    ZombieKind kind;
+    kind.type = "scared";
+    kind.keys = {zombieKeys::speed};
+    kind.create = [](const ZombieRecord& r, int insertAt) -> ZombiePtr {
+        return ScaredZombie::create(r.x, r.y, insertAt, r.speed);
+    };
+    kind.loadSounds = &ScaredZombie::loadSounds;
+    kind.unloadSounds = &ScaredZombie::unloadSounds;
+    return kind;
+}
+
 } // namespace game

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "game/enemies/zombieBase.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 
@@ -58,5 +59,8 @@ protected:
     int debrisCount() const override { return scaredZombie::kDebrisPieces; }
     void playDeathSound() override;
 };
+
+/// The "scared" kind as the loader and the spawners know it.
+ZombieKind scaredZombieKind();
 
 } // namespace game

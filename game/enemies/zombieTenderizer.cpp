@@ -173,4 +173,16 @@ void TenderizerZombie::playSightSound() { playSound(sfx.zombies.tenderizer.trigg
 
 void TenderizerZombie::playDeathSound() { playSound(randomSound(sfx.zombies.tenderizer.death), true); }
 
+ZombieKind tenderizerZombieKind() {
+    ZombieKind kind;
+    kind.type = "tenderizer";
+    kind.keys = {zombieKeys::speed, zombieKeys::punchDamage, zombieKeys::autoAggro};
+    kind.create = [](const ZombieRecord& r, int insertAt) -> ZombiePtr {
+        return TenderizerZombie::create(r.x, r.y, insertAt, r.speed, r.punchDamage, r.autoAggro.value_or(false));
+    };
+    kind.loadSounds = &TenderizerZombie::loadSounds;
+    kind.unloadSounds = &TenderizerZombie::unloadSounds;
+    return kind;
+}
+
 } // namespace game

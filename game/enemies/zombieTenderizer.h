@@ -13,6 +13,7 @@
 
 #include "engine/time/timers.h"
 #include "game/enemies/zombieBase.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 
@@ -92,5 +93,8 @@ protected:
     int debrisCount() const override { return tenderizerZombie::kDebrisPieces; }
     void playDeathSound() override;
 };
+
+/// The "tenderizer" kind as the loader and the spawners know it.
+ZombieKind tenderizerZombieKind();
 
 } // namespace game

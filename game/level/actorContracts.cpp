@@ -13,14 +13,24 @@ void setStaticFlag(eng::DisplayObject& object, bool isStatic) {
 
 const DisplayTags* tagsOf(const eng::DisplayObject& object) { return std::any_cast<DisplayTags>(&object.data); }
 
-std::map<std::string, ActorCreateFn>& actorKinds() {
-    static std::map<std::string, ActorCreateFn> kinds;
+std::map<std::string, ActorKind>& actorKinds() {
+    static std::map<std::string, ActorKind> kinds;
     return kinds;
+}
+
+void declareActorKind(ActorKind kind) {
+    std::string type = kind.type;
+    actorKinds()[type] = std::move(kind);
 }
 
 std::map<std::string, ZombieKind>& zombieKinds() {
     static std::map<std::string, ZombieKind> kinds;
     return kinds;
+}
+
+void declareZombieKind(ZombieKind kind) {
+    std::string type = kind.type;
+    zombieKinds()[type] = std::move(kind);
 }
 
 std::function<void(Zombie&, Brain&)>& zombieTick() {

@@ -3,14 +3,17 @@
 // and debris pieces, and the tables through which the loader finds a kind by
 // the `type` text of a level record.
 //
-// The kinds themselves live in game/enemies and game/worldObjects. Start-up
-// (loadClasses) fills the tables below; the loader reads them. A kind that is
+// The kinds themselves live in game/enemies and game/worldObjects, each
+// declared once beside its code. Start-up (loadClasses) fills the tables
+// below; the record reader takes each kind's keys from them, the loader its
+// factory, and the level tools its footprint and placement. A kind that is
 // not in its table is skipped the way the level record form asks for unknown
 // kinds, so a level still loads while some kinds are unbuilt.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,20 +134,64 @@ extern std::vector<DebrisPiece> debris;
 /// record. A kind may return null, and the loader then keeps no instance.
 using ActorCreateFn = std::function<WorldActorPtr(const ActorRecord& record)>;
 
+/// A body's box in world units as it lies in the level, centred on the
+/// entry's x and y: full width and height.
+struct Footprint {
+    double w = 0, h = 0;
+};
+
+/// How the level generator lays a kind out: in lines of a few (barricades),
+/// in clusters with other props, or by a rule of its own (saws, spawners,
+/// fences, floor zones, flee zones) or not at all.
+enum class Placement { OwnRule, Line, Cluster };
+
+/// Everything the game and its tools know of one world-actor kind, declared
+/// once beside the kind and entered into `actorKinds()` at start-up.
+struct ActorKind {
+    /// The record `type` (exact, case included).
+    std::string type;
+    /// The keys its records may hold besides `type`; no other key is read.
+    std::vector<ActorKey> keys;
+    /// The body lying left to right (orientation "h") and standing up and
+    /// down (any other), the same for kinds that do not turn; none for
+    /// kinds without a body of their own or whose body follows from other
+    /// keys (saws, spawners).
+    std::optional<Footprint> lying, standing;
+    /// The orientation the level tools assume where a record gives none.
+    std::string defaultOrientation = "h";
+    /// Breaks when the brain hits it, and so may hide a star.
+    bool breaks = false;
+    Placement placement = Placement::OwnRule;
+    ActorCreateFn create;
+
+    /// The footprint for an orientation, or null without a body.
+    const std::optional<Footprint>& footprint(const std::string& orientation) const {
+        return orientation == "h" ? lying : standing;
+    }
+};
+
 /// How the loader makes a zombie of one kind. `insertAt` 0 puts its images on
 /// top of the world group. Keys missing from the record take the kind's
 /// defaults; spawners pass a record with only type, x and y.
 struct ZombieKind {
+    /// The record `type`.
+    std::string type;
     std::function<ZombiePtr(const ZombieRecord& record, int insertAt)> create;
     /// Fills the kind's sound branch where empty; repeated calls are harmless.
     std::function<void()> loadSounds;
     std::function<void()> unloadSounds;
+    /// The keys its records may hold besides type, x and y.
+    std::vector<ZombieKey> keys;
 };
 
-/// World-actor kinds by record `type` (exact, case included).
-std::map<std::string, ActorCreateFn>& actorKinds();
+/// World-actor kinds by record `type`.
+std::map<std::string, ActorKind>& actorKinds();
+/// Enters a declaration under its type, replacing one of the same type.
+void declareActorKind(ActorKind kind);
 /// Zombie kinds by record `type` ("normal", "bumper", "scared", "tenderizer").
 std::map<std::string, ZombieKind>& zombieKinds();
+/// Enters a zombie kind under its type, replacing one of the same type.
+void declareZombieKind(ZombieKind kind);
 
 /// The AI's per-frame step of one zombie (set by start-up from game/enemies;
 /// while it is empty zombies simply stand). It counts deaths, fires the

@@ -116,7 +116,7 @@ void layFloor(LevelState& level, const RecordRect& r) {
 void createActor(LevelState& level, const ActorRecord& a) {
     auto& kinds = actorKinds();
     auto it = kinds.find(a.type);
-    if (it == kinds.end() || !it->second) return;  // unknown kinds are skipped without a word
+    if (it == kinds.end() || !it->second.create) return;  // unknown kinds are skipped without a word
     if (a.type == "spawner" && a.sequence) {
         for (const std::string& k : *a.sequence) {
             auto z = zombieKinds().find(k);
@@ -126,7 +126,7 @@ void createActor(LevelState& level, const ActorRecord& a) {
         }
     }
     if (a.type == "creditsZombie") creditsZombiesLeft += 1;
-    if (WorldActorPtr actor = it->second(a)) worldActors.push_back(actor);
+    if (WorldActorPtr actor = it->second.create(a)) worldActors.push_back(actor);
 }
 
 void createZombie(LevelState& level, const ZombieRecord& z) {

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <string_view>
 
 #include "game/core/globals.h"
+#include "game/level/actorContracts.h"
 
 namespace game {
 
@@ -112,116 +111,60 @@ RecordRect rect(const json& v, double (*readCorner)(const json&)) {
                       required(v, "h", extent)};
 }
 
+} // namespace
+
 // ------------------------------------------------------------- entry keys
 
-/// Reads one key of an actor entry into the record; throws BadValue.
-using ActorKeyReader = void (*)(const json& value, ActorRecord& out);
+namespace actorKeys {
+const ActorKey x{"x", [](const json& v, ActorRecord& a) { a.x = coordinate(v); }};
+const ActorKey y{"y", [](const json& v, ActorRecord& a) { a.y = coordinate(v); }};
+const ActorKey w{"w", [](const json& v, ActorRecord& a) { a.w = extent(v); }};
+const ActorKey h{"h", [](const json& v, ActorRecord& a) { a.h = extent(v); }};
+const ActorKey orientation{"orientation", [](const json& v, ActorRecord& a) { a.orientation = text(v); }};
+const ActorKey flipped{"flipped", [](const json& v, ActorRecord& a) { a.flipped = flag(v); }};
+const ActorKey rotation{"rotation", [](const json& v, ActorRecord& a) {
+                            a.rotation = within(number(v), -kMaxTurnDegrees, kMaxTurnDegrees);
+                        }};
+const ActorKey path{"path", [](const json& v, ActorRecord& a) {
+                        std::vector<RecordPoint> points;
+                        for (size_t i = 0; i < list(v).size(); ++i) {
+                            try {
+                                points.push_back(point(v[i], coordinate));
+                            } catch (const BadValue& e) {
+                                throw BadValue(nested("[" + std::to_string(i) + "]", e.what()));
+                            }
+                        }
+                        a.path = std::move(points);
+                    }};
+const ActorKey speed{"speed", [](const json& v, ActorRecord& a) { a.speed = within(number(v), -kMaxCoordinate, kMaxCoordinate); }};
+const ActorKey damage{"damage", [](const json& v, ActorRecord& a) { a.damage = number(v); }};
+const ActorKey sequence{"sequence", [](const json& v, ActorRecord& a) {
+                            std::vector<std::string> kinds;
+                            for (size_t i = 0; i < list(v).size(); ++i) {
+                                if (!v[i].is_string()) throw BadValue("[" + std::to_string(i) + "] is not a text");
+                                kinds.push_back(v[i].get<std::string>());
+                            }
+                            a.sequence = std::move(kinds);
+                        }};
+const ActorKey rate{"rate", [](const json& v, ActorRecord& a) { a.rate = number(v); }};
+const ActorKey max{"max", [](const json& v, ActorRecord& a) { a.max = whole(v, 0, kMaxSpawnerAlive); }};
+const ActorKey totalMax{"totalMax", [](const json& v, ActorRecord& a) { a.totalMax = whole(v, 0, kMaxHordeTotal); }};
+const ActorKey indestructible{"indestructible", [](const json& v, ActorRecord& a) { a.indestructible = flag(v); }};
+const ActorKey autoAggro{"autoAggro", [](const json& v, ActorRecord& a) { a.autoAggro = flag(v); }};
+const ActorKey radius{"radius", [](const json& v, ActorRecord& a) { a.radius = within(number(v), 0, kMaxLevelSide); }};
+const ActorKey id{"id", [](const json& v, ActorRecord& a) { a.id = whole(v, 0, kMaxCreditsId); }};
+const ActorKey givesStar{"givesStar", [](const json& v, ActorRecord& a) { a.givesStar = flag(v); }};
+}  // namespace actorKeys
 
-/// Every key an actor kind may read, with the form its value must have.
-const std::map<std::string_view, ActorKeyReader>& actorKeyReaders() {
-    static const std::map<std::string_view, ActorKeyReader> readers{
-        {"x", [](const json& v, ActorRecord& a) { a.x = coordinate(v); }},
-        {"y", [](const json& v, ActorRecord& a) { a.y = coordinate(v); }},
-        {"w", [](const json& v, ActorRecord& a) { a.w = extent(v); }},
-        {"h", [](const json& v, ActorRecord& a) { a.h = extent(v); }},
-        {"orientation", [](const json& v, ActorRecord& a) { a.orientation = text(v); }},
-        {"flipped", [](const json& v, ActorRecord& a) { a.flipped = flag(v); }},
-        {"rotation", [](const json& v, ActorRecord& a) { a.rotation = within(number(v), -kMaxTurnDegrees, kMaxTurnDegrees); }},
-        {"path",
-         [](const json& v, ActorRecord& a) {
-             std::vector<RecordPoint> points;
-             for (size_t i = 0; i < list(v).size(); ++i) {
-                 try {
-                     points.push_back(point(v[i], coordinate));
-                 } catch (const BadValue& e) {
-                     throw BadValue(nested("[" + std::to_string(i) + "]", e.what()));
-                 }
-             }
-             a.path = std::move(points);
-         }},
-        {"speed", [](const json& v, ActorRecord& a) { a.speed = within(number(v), -kMaxCoordinate, kMaxCoordinate); }},
-        {"damage", [](const json& v, ActorRecord& a) { a.damage = number(v); }},
-        {"sequence",
-         [](const json& v, ActorRecord& a) {
-             std::vector<std::string> kinds;
-             for (size_t i = 0; i < list(v).size(); ++i) {
-                 if (!v[i].is_string()) throw BadValue("[" + std::to_string(i) + "] is not a text");
-                 kinds.push_back(v[i].get<std::string>());
-             }
-             a.sequence = std::move(kinds);
-         }},
-        {"rate", [](const json& v, ActorRecord& a) { a.rate = number(v); }},
-        {"max", [](const json& v, ActorRecord& a) { a.max = whole(v, 0, kMaxSpawnerAlive); }},
-        {"totalMax", [](const json& v, ActorRecord& a) { a.totalMax = whole(v, 0, kMaxHordeTotal); }},
-        {"indestructible", [](const json& v, ActorRecord& a) { a.indestructible = flag(v); }},
-        {"autoAggro", [](const json& v, ActorRecord& a) { a.autoAggro = flag(v); }},
-        {"radius", [](const json& v, ActorRecord& a) { a.radius = within(number(v), 0, kMaxLevelSide); }},
-        {"id", [](const json& v, ActorRecord& a) { a.id = whole(v, 0, kMaxCreditsId); }},
-        {"givesStar", [](const json& v, ActorRecord& a) { a.givesStar = flag(v); }},
-    };
-    return readers;
-}
+namespace zombieKeys {
+const ZombieKey speed{"speed", [](const json& v, ZombieRecord& z) { z.speed = within(number(v), -kMaxCoordinate, kMaxCoordinate); }};
+const ZombieKey munchSpeed{"munchSpeed", [](const json& v, ZombieRecord& z) { z.munchSpeed = number(v); }};
+const ZombieKey munchDamage{"munchDamage", [](const json& v, ZombieRecord& z) { z.munchDamage = number(v); }};
+const ZombieKey punchDamage{"punchDamage", [](const json& v, ZombieRecord& z) { z.punchDamage = number(v); }};
+const ZombieKey autoAggro{"autoAggro", [](const json& v, ZombieRecord& z) { z.autoAggro = flag(v); }};
+}  // namespace zombieKeys
 
-/// The keys each actor kind reads, by the `type` of its entries. A kind never
-/// sees the others: a "flipped" on a forklift is not even looked at.
-const std::map<std::string, std::vector<std::string_view>, std::less<>>& actorKindKeys() {
-    static const std::map<std::string, std::vector<std::string_view>, std::less<>> keys{
-        {"bumper", {"x", "y"}},
-        {"trashCan", {"x", "y"}},
-        {"trafficCone", {"x", "y"}},
-        {"saw", {"rotation", "path", "speed", "damage"}},
-        {"woodBarricade", {"x", "y", "orientation"}},
-        {"concreteBarricade", {"x", "y", "orientation"}},
-        {"spawner", {"x", "y", "sequence", "rate", "max", "totalMax", "flipped", "indestructible", "autoAggro"}},
-        {"iceSheet", {"x", "y", "w", "h"}},
-        {"toxicSpill", {"x", "y", "w", "h"}},
-        {"electroBarrier", {"x", "y", "orientation", "rate"}},
-        {"electroCoil", {"x", "y", "orientation", "flipped"}},
-        {"fleeZone", {"x", "y", "radius"}},
-        {"lampPost", {"x", "y", "flipped"}},
-        {"crate", {"x", "y"}},
-        {"woodPlanks", {"x", "y", "orientation"}},
-        {"forklift", {"x", "y"}},
-        {"logBarricade", {"x", "y", "orientation"}},
-        {"iceCreamGallon", {"x", "y"}},
-        {"iceCreamCone", {"x", "y", "flipped"}},
-        {"iceCube", {"x", "y"}},
-        {"iceBarricade", {"x", "y", "orientation"}},
-        {"railing", {"x", "y", "orientation"}},
-        {"snowZombie", {"x", "y", "flipped"}},
-        {"testTube", {"x", "y", "flipped"}},
-        {"beaker", {"x", "y", "flipped"}},
-        {"chemBarrel", {"x", "y"}},
-        {"creditsZombie", {"x", "y", "id", "flipped", "givesStar"}},
-        {"creditsLabel", {"x", "y", "id"}},
-    };
-    return keys;
-}
-
-/// Reads one key of a zombie entry; throws BadValue.
-using ZombieKeyReader = void (*)(const json& value, ZombieRecord& out);
-
-const std::map<std::string_view, ZombieKeyReader>& zombieKeyReaders() {
-    static const std::map<std::string_view, ZombieKeyReader> readers{
-        {"speed", [](const json& v, ZombieRecord& z) { z.speed = within(number(v), -kMaxCoordinate, kMaxCoordinate); }},
-        {"munchSpeed", [](const json& v, ZombieRecord& z) { z.munchSpeed = number(v); }},
-        {"munchDamage", [](const json& v, ZombieRecord& z) { z.munchDamage = number(v); }},
-        {"punchDamage", [](const json& v, ZombieRecord& z) { z.punchDamage = number(v); }},
-        {"autoAggro", [](const json& v, ZombieRecord& z) { z.autoAggro = flag(v); }},
-    };
-    return readers;
-}
-
-/// The extra keys of each zombie kind, besides type, x and y.
-const std::map<std::string, std::vector<std::string_view>, std::less<>>& zombieKindKeys() {
-    static const std::map<std::string, std::vector<std::string_view>, std::less<>> keys{
-        {"normal", {"speed", "munchSpeed", "munchDamage", "autoAggro"}},
-        {"bumper", {"speed", "munchSpeed", "munchDamage", "autoAggro"}},
-        {"scared", {"speed"}},
-        {"tenderizer", {"speed", "punchDamage", "autoAggro"}},
-    };
-    return keys;
-}
+namespace {
 
 // ------------------------------------------------------------- entries
 
@@ -252,16 +195,16 @@ std::optional<std::string> entryType(const json& j, const std::string& where, co
     return type->get<std::string>();
 }
 
-template <class Record, class Reader>
-bool readKeys(const json& j, const std::vector<std::string_view>& keys, const std::map<std::string_view, Reader>& readers,
-              Record& out, const std::string& where, const Problems& problems) {
-    for (std::string_view key : keys) {
-        const json* v = find(j, std::string(key).c_str());
+template <class Record>
+bool readKeys(const json& j, const std::vector<RecordKey<Record>>& keys, Record& out, const std::string& where,
+              const Problems& problems) {
+    for (const RecordKey<Record>& key : keys) {
+        const json* v = find(j, key.name);
         if (!v) continue;
         try {
-            readers.at(key)(*v, out);
+            key.read(*v, out);
         } catch (const BadValue& e) {
-            problems.add(where + " (" + out.type + "): " + nested(std::string(key), e.what()) + "; entry skipped");
+            problems.add(where + " (" + out.type + "): " + nested(key.name, e.what()) + "; entry skipped");
             return false;
         }
     }
@@ -273,9 +216,9 @@ std::optional<ActorRecord> actor(const json& j, const std::string& where, const 
     if (!type) return std::nullopt;
     ActorRecord a;
     a.type = *type;
-    auto kind = actorKindKeys().find(a.type);
-    if (kind == actorKindKeys().end()) return a;  // names no kind: the loader skips it without a word
-    if (!readKeys(j, kind->second, actorKeyReaders(), a, where, problems)) return std::nullopt;
+    auto kind = actorKinds().find(a.type);
+    if (kind == actorKinds().end()) return a;  // names no kind: the loader skips it without a word
+    if (!readKeys(j, kind->second.keys, a, where, problems)) return std::nullopt;
     return a;
 }
 
@@ -284,8 +227,8 @@ std::optional<ZombieRecord> zombie(const json& j, const std::string& where, cons
     if (!type) return std::nullopt;
     ZombieRecord z;
     z.type = *type;
-    auto kind = zombieKindKeys().find(z.type);
-    if (kind == zombieKindKeys().end()) return z;  // the loader says it has no such kind
+    auto kind = zombieKinds().find(z.type);
+    if (kind == zombieKinds().end()) return z;  // the loader says it has no such kind
     try {
         z.x = required(j, "x", coordinate);
         z.y = required(j, "y", coordinate);
@@ -293,7 +236,7 @@ std::optional<ZombieRecord> zombie(const json& j, const std::string& where, cons
         problems.add(where + " (" + z.type + "): " + e.what() + "; entry skipped");
         return std::nullopt;
     }
-    if (!readKeys(j, kind->second, zombieKeyReaders(), z, where, problems)) return std::nullopt;
+    if (!readKeys(j, kind->second.keys, z, where, problems)) return std::nullopt;
     return z;
 }
 

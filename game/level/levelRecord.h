@@ -103,6 +103,28 @@ struct ZombieRecord {
     std::optional<bool> autoAggro;
 };
 
+/// One key an entry may hold: its name and how its value is read into the
+/// entry (the form and range it must have). A reader throws on a bad value,
+/// which costs the entry it is in. Kinds list the keys they take in their
+/// declarations (game/level/actorContracts.h).
+template <class Entry>
+struct RecordKey {
+    const char* name;
+    void (*read)(const nlohmann::json& value, Entry& out);
+};
+using ActorKey = RecordKey<ActorRecord>;
+using ZombieKey = RecordKey<ZombieRecord>;
+
+/// Every key an actor kind may take, each with its form.
+namespace actorKeys {
+extern const ActorKey x, y, w, h, orientation, flipped, rotation, path, speed, damage, sequence, rate, max, totalMax,
+    indestructible, autoAggro, radius, id, givesStar;
+}
+/// Every key a zombie kind may take besides type, x and y (which all have).
+namespace zombieKeys {
+extern const ZombieKey speed, munchSpeed, munchDamage, punchDamage, autoAggro;
+}
+
 /// A whole level record, plus the three fields the loader adds.
 struct LevelRecord {
     std::string levelName;               ///< only for the loading log line
@@ -134,7 +156,10 @@ std::string levelRecordName(int world, int level, bool credits);
 /// entry with a bad value of a key it reads is left out, a bad `unlockHats` id
 /// is dropped, and a bad optional field takes its default (a `dimensions` it
 /// cannot be gives the default rectangle). Keys a kind does not read, and
-/// unknown keys, are never looked at.
+/// unknown keys, are never looked at. The keys of each kind come from its
+/// declaration (`actorKinds()`, `zombieKinds()`), so the kinds must be
+/// registered first: an entry of a kind that is not is kept with its type
+/// alone, which the loader skips.
 std::optional<LevelRecord> parseLevelRecord(const nlohmann::json& json, std::string* error = nullptr,
                                             std::vector<std::string>* problems = nullptr);
 

@@ -31,4 +31,14 @@ std::shared_ptr<CreditsLabel> CreditsLabel::create(double x, double y, int id) {
     return label;
 }
 
+ActorKind creditsLabelKind() {
+    ActorKind kind;
+    kind.type = "creditsLabel";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::id};
+    kind.create = [](const ActorRecord& r) -> WorldActorPtr {
+        return CreditsLabel::create(r.x.value_or(0), r.y.value_or(0), r.id.value_or(1));
+    };
+    return kind;
+}
+
 } // namespace game

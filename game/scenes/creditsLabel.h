@@ -27,4 +27,7 @@ public:
 /// with the last of them.
 eng::SheetPtr creditsSheet();
 
+/// The "creditsLabel" kind as the loader knows it.
+ActorKind creditsLabelKind();
+
 } // namespace game

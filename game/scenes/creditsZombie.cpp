@@ -139,14 +139,20 @@ void CreditsZombie::removeCollision() {
     if (displayObject) eng::physics::clearCollisionListener(*displayObject);
 }
 
-void registerCreditsKinds() {
-    actorKinds()["creditsLabel"] = [](const ActorRecord& r) -> WorldActorPtr {
-        return CreditsLabel::create(r.x.value_or(0), r.y.value_or(0), r.id.value_or(1));
-    };
-    actorKinds()["creditsZombie"] = [](const ActorRecord& r) -> WorldActorPtr {
+ActorKind creditsZombieKind() {
+    ActorKind kind;
+    kind.type = "creditsZombie";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::id, actorKeys::flipped, actorKeys::givesStar};
+    kind.create = [](const ActorRecord& r) -> WorldActorPtr {
         return CreditsZombie::create(r.x.value_or(0), r.y.value_or(0), r.id.value_or(1), r.flipped.value_or(false),
                                      r.givesStar.value_or(false));
     };
+    return kind;
+}
+
+void registerCreditsKinds() {
+    declareActorKind(creditsLabelKind());
+    declareActorKind(creditsZombieKind());
 }
 
 } // namespace game

@@ -47,5 +47,7 @@ public:
 
 /// Enters "creditsZombie" and "creditsLabel" into the loader's actor kinds.
 void registerCreditsKinds();
+/// The "creditsZombie" kind as the loader knows it.
+ActorKind creditsZombieKind();
 
 } // namespace game

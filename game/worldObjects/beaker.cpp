@@ -16,4 +16,9 @@ const PropRecipe& beakerRecipe() {
     return recipe;
 }
 
+ActorKind beakerKind() {
+    // The intact frame's size.
+    return propKind("beaker", beakerRecipe, {35, 57});
+}
+
 }  // namespace game::worldObjects

@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `beaker` kind as data for BreakableProp.
 const PropRecipe& beakerRecipe();
+/// The `beaker` kind as the loader and the level tools know it.
+ActorKind beakerKind();
 
 }  // namespace game::worldObjects

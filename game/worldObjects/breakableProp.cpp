@@ -74,6 +74,27 @@ std::shared_ptr<BreakableProp> BreakableProp::create(LevelState& level, const Pr
     return prop;
 }
 
+ActorKind propKind(const std::string& type, const PropRecipe& (*recipe)(), Footprint frame, Footprint verticalFrame) {
+    const PropRecipe& r = recipe();
+    ActorKind kind;
+    kind.type = type;
+    kind.keys = {actorKeys::x, actorKeys::y};
+    if (!r.verticalFrame.empty()) kind.keys.push_back(actorKeys::orientation);
+    if (r.takesFlipped) kind.keys.push_back(actorKeys::flipped);
+    if (r.circleBody) frame = {2 * kIntactCircleRadius, 2 * kIntactCircleRadius};
+    else if (!r.looseImage.empty()) frame = {r.looseWidth, r.looseHeight};
+    kind.lying = kind.standing = frame;
+    if (!r.verticalFrame.empty() && !r.circleBody)
+        kind.standing = Footprint{verticalFrame.w * r.verticalScale, verticalFrame.h * r.verticalScale};
+    kind.breaks = true;
+    kind.placement = Placement::Cluster;
+    kind.create = inCurrentLevel([recipe](LevelState& level, const ActorRecord& rec) -> WorldActorPtr {
+        return BreakableProp::create(level, recipe(), recordX(rec), recordY(rec), rec.orientation,
+                                     rec.flipped.value_or(false));
+    });
+    return kind;
+}
+
 void BreakableProp::handleCollision(const eng::physics::CollisionEvent& event) {
     if (event.phase != eng::physics::CollisionPhase::Began || isBreaking || isBroken || !isBrain(event)) return;
     // Only the brain breaks props, and strictly faster than the kind's speed.

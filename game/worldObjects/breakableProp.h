@@ -169,6 +169,14 @@ inline constexpr double kSmokeStartScale = 0.8, kSmokeStartAlpha = 0.75;
 inline constexpr double kSmokeEndXScale = 1.3, kSmokeEndYScale = 1.2;
 inline constexpr double kSmokeMs = 300;
 
+/// The declaration of a prop kind that plays `recipe`: it breaks and is laid
+/// out in clusters; its records take x and y, `orientation` where the recipe
+/// has a vertical frame and `flipped` where it takes it. Its footprint is the
+/// intact body: a circle's box, the loose image, or else the intact frame
+/// (`frame`, and `verticalFrame` at the recipe's vertical scale).
+ActorKind propKind(const std::string& type, const PropRecipe& (*recipe)(), Footprint frame = {},
+                   Footprint verticalFrame = {});
+
 /// One breakable prop of any kind.
 class BreakableProp : public WorldObject {
 public:

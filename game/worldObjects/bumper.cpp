@@ -57,4 +57,15 @@ void Bumper::resetScale(const eng::ObjectPtr& target) {
     pulse_ = level_.tween(target, {{eng::Property::XScale, 1}, {eng::Property::YScale, 1}}, ease(kResetMs));
 }
 
+ActorKind bumperKind() {
+    ActorKind kind;
+    kind.type = "bumper";
+    kind.keys = {actorKeys::x, actorKeys::y};
+    kind.lying = kind.standing = Footprint{75, 75};  // the octagon's box
+    kind.placement = Placement::Cluster;
+    kind.create = inCurrentLevel(
+        [](LevelState& level, const ActorRecord& r) -> WorldActorPtr { return Bumper::create(level, recordX(r), recordY(r)); });
+    return kind;
+}
+
 }  // namespace game::worldObjects

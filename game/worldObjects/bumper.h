@@ -23,4 +23,7 @@ private:
     eng::TweenHandle pulse_;
 };
 
+/// The `bumper` kind as the loader and the level tools know it.
+ActorKind bumperKind();
+
 }  // namespace game::worldObjects

@@ -33,4 +33,6 @@ const PropRecipe& chemBarrelRecipe() {
     return recipe;
 }
 
+ActorKind chemBarrelKind() { return propKind("chemBarrel", chemBarrelRecipe); }
+
 }  // namespace game::worldObjects

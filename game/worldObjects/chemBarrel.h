@@ -9,5 +9,7 @@ namespace game::worldObjects {
 
 /// The `chemBarrel` kind as data for BreakableProp.
 const PropRecipe& chemBarrelRecipe();
+/// The `chemBarrel` kind as the loader and the level tools know it.
+ActorKind chemBarrelKind();
 
 }  // namespace game::worldObjects

@@ -13,4 +13,9 @@ const SceneryRecipe& concreteBarricadeRecipe() {
     return recipe;
 }
 
+ActorKind concreteBarricadeKind() {
+    // The frames' sizes, lying and standing.
+    return sceneryKind(concreteBarricadeRecipe, {61, 29}, {21, 87});
+}
+
 }  // namespace game::worldObjects

@@ -7,5 +7,7 @@ namespace game::worldObjects {
 
 /// The `concreteBarricade` kind as data for StaticScenery.
 const SceneryRecipe& concreteBarricadeRecipe();
+/// The `concreteBarricade` kind as the loader and the level tools know it.
+ActorKind concreteBarricadeKind();
 
 }  // namespace game::worldObjects

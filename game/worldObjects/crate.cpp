@@ -34,4 +34,9 @@ const PropRecipe& crateRecipe() {
     return recipe;
 }
 
+ActorKind crateKind() {
+    // The intact frame's size.
+    return propKind("crate", crateRecipe, {39, 48});
+}
+
 }  // namespace game::worldObjects

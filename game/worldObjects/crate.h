@@ -9,5 +9,7 @@ namespace game::worldObjects {
 
 /// The `crate` kind as data for BreakableProp.
 const PropRecipe& crateRecipe();
+/// The `crate` kind as the loader and the level tools know it.
+ActorKind crateKind();
 
 }  // namespace game::worldObjects

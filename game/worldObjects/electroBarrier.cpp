@@ -75,4 +75,18 @@ void ElectroBarrier::toggleBarrier() {
 
 void ElectroBarrier::handleCollision(const eng::physics::CollisionEvent& event) { playElectroImpact(event); }
 
+ActorKind electroBarrierKind() {
+    ActorKind kind;
+    kind.type = "electroBarrier";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::orientation, actorKeys::rate};
+    // The spark's frame lies left to right unless "h" turns it upright.
+    kind.lying = Footprint{18, 36};
+    kind.standing = Footprint{36, 18};
+    kind.defaultOrientation = "v";
+    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return ElectroBarrier::create(level, recordX(r), recordY(r), r.orientation, r.rate);
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

@@ -43,4 +43,7 @@ void addElectroBody(LevelState& level, eng::DisplayObject& image);
 /// The impact sound both kinds play at the start of a contact.
 void playElectroImpact(const eng::physics::CollisionEvent& event);
 
+/// The `electroBarrier` kind as the loader and the level tools know it.
+ActorKind electroBarrierKind();
+
 }  // namespace game::worldObjects

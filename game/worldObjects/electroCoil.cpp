@@ -44,4 +44,18 @@ std::shared_ptr<ElectroCoil> ElectroCoil::create(LevelState& level, double x, do
 
 void ElectroCoil::handleCollision(const eng::physics::CollisionEvent& event) { playElectroImpact(event); }
 
+ActorKind electroCoilKind() {
+    ActorKind kind;
+    kind.type = "electroCoil";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::orientation, actorKeys::flipped};
+    // The coil's frames; the levels stand every coil up.
+    kind.lying = Footprint{64, 38};
+    kind.standing = Footprint{37, 59};
+    kind.defaultOrientation = "v";
+    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return ElectroCoil::create(level, recordX(r), recordY(r), r.orientation, r.flipped.value_or(false));
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

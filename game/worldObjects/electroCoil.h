@@ -25,4 +25,7 @@ private:
     eng::SheetPtr coilSheet_, capSheet_;
 };
 
+/// The `electroCoil` kind as the loader and the level tools know it.
+ActorKind electroCoilKind();
+
 }  // namespace game::worldObjects

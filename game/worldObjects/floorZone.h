@@ -90,4 +90,17 @@ private:
     bool brainInside_ = false;
 };
 
+/// The declaration of a floor-zone kind `Zone`: its records take x, y, w and
+/// h; its sensor is no body the level tools place around.
+template <class Zone>
+ActorKind floorZoneKind(const std::string& type) {
+    ActorKind kind;
+    kind.type = type;
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::w, actorKeys::h};
+    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return Zone::create(level, recordX(r), recordY(r), r.w.value_or(0), r.h.value_or(0));
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

@@ -33,4 +33,9 @@ const PropRecipe& forkliftRecipe() {
     return recipe;
 }
 
+ActorKind forkliftKind() {
+    // The intact frame's size.
+    return propKind("forklift", forkliftRecipe, {71, 86});
+}
+
 }  // namespace game::worldObjects

@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `forklift` kind as data for BreakableProp.
 const PropRecipe& forkliftRecipe();
+/// The `forklift` kind as the loader and the level tools know it.
+ActorKind forkliftKind();
 
 }  // namespace game::worldObjects

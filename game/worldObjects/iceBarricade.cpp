@@ -13,4 +13,9 @@ const SceneryRecipe& iceBarricadeRecipe() {
     return recipe;
 }
 
+ActorKind iceBarricadeKind() {
+    // The frames' sizes, lying and standing.
+    return sceneryKind(iceBarricadeRecipe, {68, 40}, {57, 89});
+}
+
 }  // namespace game::worldObjects

@@ -7,5 +7,7 @@ namespace game::worldObjects {
 
 /// The `iceBarricade` kind as data for StaticScenery.
 const SceneryRecipe& iceBarricadeRecipe();
+/// The `iceBarricade` kind as the loader and the level tools know it.
+ActorKind iceBarricadeKind();
 
 }  // namespace game::worldObjects

@@ -41,4 +41,9 @@ const PropRecipe& iceCreamConeRecipe() {
     return recipe;
 }
 
+ActorKind iceCreamConeKind() {
+    // The intact frame's size.
+    return propKind("iceCreamCone", iceCreamConeRecipe, {85, 104});
+}
+
 }  // namespace game::worldObjects

@@ -9,5 +9,7 @@ namespace game::worldObjects {
 
 /// The `iceCreamCone` kind as data for BreakableProp.
 const PropRecipe& iceCreamConeRecipe();
+/// The `iceCreamCone` kind as the loader and the level tools know it.
+ActorKind iceCreamConeKind();
 
 }  // namespace game::worldObjects

@@ -35,4 +35,6 @@ const PropRecipe& iceCreamGallonRecipe() {
     return recipe;
 }
 
+ActorKind iceCreamGallonKind() { return propKind("iceCreamGallon", iceCreamGallonRecipe); }
+
 }  // namespace game::worldObjects

@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `iceCreamGallon` kind as data for BreakableProp.
 const PropRecipe& iceCreamGallonRecipe();
+/// The `iceCreamGallon` kind as the loader and the level tools know it.
+ActorKind iceCreamGallonKind();
 
 }  // namespace game::worldObjects

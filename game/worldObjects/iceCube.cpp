@@ -36,4 +36,9 @@ const PropRecipe& iceCubeRecipe() {
     return recipe;
 }
 
+ActorKind iceCubeKind() {
+    // The intact frame's size.
+    return propKind("iceCube", iceCubeRecipe, {39, 46});
+}
+
 }  // namespace game::worldObjects

@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `iceCube` kind as data for BreakableProp.
 const PropRecipe& iceCubeRecipe();
+/// The `iceCube` kind as the loader and the level tools know it.
+ActorKind iceCubeKind();
 
 }  // namespace game::worldObjects

@@ -35,4 +35,6 @@ void IceSheet::update() {
     carryOutPending(brain->isOnIce, kIceLinearDamping, kIceAngularDamping);
 }
 
+ActorKind iceSheetKind() { return floorZoneKind<IceSheet>("iceSheet"); }
+
 }  // namespace game::worldObjects

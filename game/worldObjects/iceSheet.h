@@ -24,4 +24,7 @@ protected:
     void brainLeft() override;
 };
 
+/// The `iceSheet` kind as the loader and the level tools know it.
+ActorKind iceSheetKind();
+
 }  // namespace game::worldObjects

@@ -36,4 +36,16 @@ std::shared_ptr<LampPost> LampPost::create(LevelState& level, double x, double y
     return actor;
 }
 
+ActorKind lampPostKind() {
+    ActorKind kind;
+    kind.type = "lampPost";
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::flipped};
+    kind.lying = kind.standing = Footprint{40, 103};  // the post's frame; the light has no body
+    kind.placement = Placement::Cluster;
+    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return LampPost::create(level, recordX(r), recordY(r), r.flipped.value_or(false));
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

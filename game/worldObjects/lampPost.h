@@ -21,4 +21,7 @@ private:
     eng::SheetPtr sheet_;
 };
 
+/// The `lampPost` kind as the loader and the level tools know it.
+ActorKind lampPostKind();
+
 }  // namespace game::worldObjects

@@ -13,4 +13,9 @@ const SceneryRecipe& logBarricadeRecipe() {
     return recipe;
 }
 
+ActorKind logBarricadeKind() {
+    // The frames' sizes, lying and standing.
+    return sceneryKind(logBarricadeRecipe, {68, 39}, {57, 89});
+}
+
 }  // namespace game::worldObjects

@@ -7,5 +7,7 @@ namespace game::worldObjects {
 
 /// The `logBarricade` kind as data for StaticScenery.
 const SceneryRecipe& logBarricadeRecipe();
+/// The `logBarricade` kind as the loader and the level tools know it.
+ActorKind logBarricadeKind();
 
 }  // namespace game::worldObjects

@@ -13,4 +13,9 @@ const SceneryRecipe& railingRecipe() {
     return recipe;
 }
 
+ActorKind railingKind() {
+    // The frames' sizes, lying and standing.
+    return sceneryKind(railingRecipe, {68, 30}, {20, 89});
+}
+
 }  // namespace game::worldObjects

@@ -7,5 +7,7 @@ namespace game::worldObjects {
 
 /// The `railing` kind as data for StaticScenery.
 const SceneryRecipe& railingRecipe();
+/// The `railing` kind as the loader and the level tools know it.
+ActorKind railingKind();
 
 }  // namespace game::worldObjects

@@ -133,4 +133,15 @@ void Saw::handleCollision(const eng::physics::CollisionEvent& event) {
     }
 }
 
+ActorKind sawKind() {
+    ActorKind kind;
+    kind.type = "saw";
+    // Its body and place follow from its rotation and path (the level tools' sawBox).
+    kind.keys = {actorKeys::rotation, actorKeys::path, actorKeys::speed, actorKeys::damage};
+    kind.create = inCurrentLevel([](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return Saw::create(level, r.rotation.value_or(0), r.path.value_or(std::vector<RecordPoint>{}), r.speed, r.damage);
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

@@ -47,4 +47,7 @@ private:
     eng::SheetPtr sheet_;
 };
 
+/// The `saw` kind as the loader and the level tools know it.
+ActorKind sawKind();
+
 }  // namespace game::worldObjects

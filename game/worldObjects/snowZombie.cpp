@@ -36,4 +36,9 @@ const PropRecipe& snowZombieRecipe() {
     return recipe;
 }
 
+ActorKind snowZombieKind() {
+    // The intact frame's size.
+    return propKind("snowZombie", snowZombieRecipe, {50, 73});
+}
+
 }  // namespace game::worldObjects

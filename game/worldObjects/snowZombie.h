@@ -9,5 +9,7 @@ namespace game::worldObjects {
 
 /// The `snowZombie` kind as data for BreakableProp.
 const PropRecipe& snowZombieRecipe();
+/// The `snowZombie` kind as the loader and the level tools know it.
+ActorKind snowZombieKind();
 
 }  // namespace game::worldObjects

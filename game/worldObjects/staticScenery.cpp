@@ -25,4 +25,17 @@ std::shared_ptr<StaticScenery> StaticScenery::create(LevelState& level, const Sc
     return actor;
 }
 
+ActorKind sceneryKind(const SceneryRecipe& (*recipe)(), Footprint horizontalFrame, Footprint verticalFrame) {
+    ActorKind kind;
+    kind.type = recipe().displayName;
+    kind.keys = {actorKeys::x, actorKeys::y, actorKeys::orientation};
+    kind.lying = horizontalFrame;
+    kind.standing = verticalFrame;
+    kind.placement = Placement::Line;
+    kind.create = inCurrentLevel([recipe](LevelState& level, const ActorRecord& r) -> WorldActorPtr {
+        return StaticScenery::create(level, recipe(), recordX(r), recordY(r), r.orientation);
+    });
+    return kind;
+}
+
 }  // namespace game::worldObjects

@@ -35,6 +35,10 @@ private:
     eng::SheetPtr sheet_;
 };
 
+/// The declaration of a scenery kind: laid out in lines, its records take x,
+/// y and orientation, its body is the frame of the orientation.
+ActorKind sceneryKind(const SceneryRecipe& (*recipe)(), Footprint horizontalFrame, Footprint verticalFrame);
+
 /// Shared by the family and the lamp post: static box over the image, the
 /// listener, `isStatic` set, the display name.
 void makeSolidScenery(LevelState& level, eng::DisplayObject& image, const std::string& displayName);

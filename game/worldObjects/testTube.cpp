@@ -16,4 +16,9 @@ const PropRecipe& testTubeRecipe() {
     return recipe;
 }
 
+ActorKind testTubeKind() {
+    // The intact frame's size.
+    return propKind("testTube", testTubeRecipe, {28, 88});
+}
+
 }  // namespace game::worldObjects

@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `testTube` kind as data for BreakableProp.
 const PropRecipe& testTubeRecipe();
+/// The `testTube` kind as the loader and the level tools know it.
+ActorKind testTubeKind();
 
 }  // namespace game::worldObjects

@@ -66,4 +66,6 @@ void ToxicSpill::update() {
     }
 }
 
+ActorKind toxicSpillKind() { return floorZoneKind<ToxicSpill>("toxicSpill"); }
+
 }  // namespace game::worldObjects

@@ -37,4 +37,7 @@ protected:
     void brainLeft() override;
 };
 
+/// The `toxicSpill` kind as the loader and the level tools know it.
+ActorKind toxicSpillKind();
+
 }  // namespace game::worldObjects

@@ -35,4 +35,6 @@ const PropRecipe& trafficConeRecipe() {
     return recipe;
 }
 
+ActorKind trafficConeKind() { return propKind("trafficCone", trafficConeRecipe); }
+
 }  // namespace game::worldObjects

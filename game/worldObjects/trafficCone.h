@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `trafficCone` kind as data for BreakableProp.
 const PropRecipe& trafficConeRecipe();
+/// The `trafficCone` kind as the loader and the level tools know it.
+ActorKind trafficConeKind();
 
 }  // namespace game::worldObjects

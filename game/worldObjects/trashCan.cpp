@@ -41,4 +41,6 @@ const PropRecipe& trashCanRecipe() {
     return recipe;
 }
 
+ActorKind trashCanKind() { return propKind("trashCan", trashCanRecipe); }
+
 }  // namespace game::worldObjects

@@ -8,5 +8,7 @@ namespace game::worldObjects {
 
 /// The `trashCan` kind as data for BreakableProp.
 const PropRecipe& trashCanRecipe();
+/// The `trashCan` kind as the loader and the level tools know it.
+ActorKind trashCanKind();
 
 }  // namespace game::worldObjects

@@ -42,4 +42,11 @@ const PropRecipe& woodBarricadeRecipe() {
     return recipe;
 }
 
+ActorKind woodBarricadeKind() {
+    // The intact frames' sizes, lying and standing.
+    ActorKind kind = propKind("woodBarricade", woodBarricadeRecipe, {53, 32}, {20, 63});
+    kind.placement = Placement::Line;
+    return kind;
+}
+
 }  // namespace game::worldObjects

@@ -9,5 +9,7 @@ namespace game::worldObjects {
 
 /// The `woodBarricade` kind as data for BreakableProp.
 const PropRecipe& woodBarricadeRecipe();
+/// The `woodBarricade` kind as the loader and the level tools know it.
+ActorKind woodBarricadeKind();
 
 }  // namespace game::worldObjects

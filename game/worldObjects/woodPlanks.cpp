@@ -35,4 +35,10 @@ const PropRecipe& woodPlanksRecipe() {
     return recipe;
 }
 
+ActorKind woodPlanksKind() {
+    // The intact frames' sizes, lying and standing.
+    ActorKind kind = propKind("woodPlanks", woodPlanksRecipe, {67, 27}, {63, 92});
+    return kind;
+}
+
 }  // namespace game::worldObjects

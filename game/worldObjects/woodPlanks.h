@@ -9,5 +9,7 @@ namespace game::worldObjects {
 
 /// The `woodPlanks` kind as data for BreakableProp.
 const PropRecipe& woodPlanksRecipe();
+/// The `woodPlanks` kind as the loader and the level tools know it.
+ActorKind woodPlanksKind();
 
 }  // namespace game::worldObjects

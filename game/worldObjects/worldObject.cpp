@@ -61,4 +61,11 @@ void playOnFreeChannel(const SoundPtr& sound) {
     if (sound && eng::audio::currentMixer()) playSound(sound);
 }
 
+ActorCreateFn inCurrentLevel(MakeInLevel make) {
+    return [make = std::move(make)](const ActorRecord& record) -> WorldActorPtr {
+        LevelState* level = currentLevel();
+        return level ? make(*level, record) : nullptr;
+    };
+}
+
 }  // namespace game::worldObjects

@@ -8,6 +8,7 @@
 // report. A handler only swaps images, plays sounds and sets flags; the
 // kind's next `update` makes the bodies.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,5 +86,14 @@ void wakeBodiesTouching(const eng::DisplayObject& object);
 
 /// Plays an effect once on a free channel above the reserved ones.
 void playOnFreeChannel(const SoundPtr& sound);
+
+/// How a kind of this folder is made in a level, from its record.
+using MakeInLevel = std::function<WorldActorPtr(LevelState& level, const ActorRecord& record)>;
+/// The loader's factory for such a kind: it makes the actor in the level
+/// being played, and nothing outside one.
+ActorCreateFn inCurrentLevel(MakeInLevel make);
+/// A record's x and y, 0 where absent.
+inline double recordX(const ActorRecord& r) { return r.x.value_or(0); }
+inline double recordY(const ActorRecord& r) { return r.y.value_or(0); }
 
 }  // namespace game::worldObjects

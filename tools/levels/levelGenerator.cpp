@@ -61,8 +61,8 @@ constexpr double kJoined = 12;
 /// A level that will not fit is laid out again from the next seed, up to this many times.
 constexpr int kSeedsToTry = 60;
 
-const std::set<std::string> kLineKinds = {"concreteBarricade", "logBarricade", "iceBarricade", "railing", "woodBarricade"};
-const std::set<std::string> kNotProps = {"saw", "spawner", "electroBarrier", "electroCoil", "iceSheet", "toxicSpill", "fleeZone"};
+bool isLineKind(const std::string& kind) { return kindOf(kind).placement == game::Placement::Line; }
+bool isClusterProp(const std::string& kind) { return kindOf(kind).placement == game::Placement::Cluster; }
 
 std::string backgroundOf(int world) {
     switch (world) {
@@ -792,7 +792,7 @@ public:
         // Long lines first, while there is room for them.
         std::vector<std::pair<std::string, int>> lineKinds;
         for (const auto& [kind, n] : plan.actors)
-            if (kLineKinds.count(kind)) lineKinds.push_back({kind, n});
+            if (isLineKind(kind)) lineKinds.push_back({kind, n});
         if (plan.rows > 0 && lineKinds.empty()) fail("rows: the level has no line kind");
         std::stable_sort(lineKinds.begin(), lineKinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         lineSawsFixed = plan.insideSaws - movingInside;
@@ -811,7 +811,7 @@ public:
         placeFences(plan.count("electroCoil"), plan.count("electroBarrier"));
         std::vector<std::string> items;
         for (const auto& [kind, n] : plan.actors)
-            if (!kLineKinds.count(kind) && !kNotProps.count(kind))
+            if (isClusterProp(kind))
                 for (int i = 0; i < n; ++i) items.push_back(kind);
         placeProps(items);
         placeFloorZones("iceSheet", plan.count("iceSheet"));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
-#include <set>
+#include <stdexcept>
 
 namespace levels {
 
@@ -23,30 +23,19 @@ double distanceTo(const Box& b, double x, double y) {
     return std::hypot(nx - x, ny - y);
 }
 
+const game::ActorKind& kindOf(const std::string& type) {
+    const auto& kinds = game::actorKinds();
+    const auto it = kinds.find(type);
+    if (it == kinds.end()) throw std::runtime_error("no kind '" + type + "' is declared (are the kinds registered?)");
+    return it->second;
+}
+
 bool extentOf(const std::string& type, const std::string& orientation, Extent& out) {
-    // Two bodies each: lying left to right ("h"), standing up and down.
-    static const std::map<std::string, std::pair<Extent, Extent>> turned = {
-        {"woodBarricade", {{106, 64}, {40, 126}}},   {"concreteBarricade", {{122, 58}, {42, 174}}},
-        {"logBarricade", {{136, 78}, {114, 178}}},   {"iceBarricade", {{136, 80}, {114, 178}}},
-        {"railing", {{136, 60}, {40, 178}}},         {"woodPlanks", {{134, 54}, {94, 138}}},
-        // The barrier's spark lies left to right unless "h" turns it upright.
-        {"electroBarrier", {{36, 72}, {72, 36}}},
-    };
-    static const std::map<std::string, Extent> fixed = {
-        {"bumper", {150, 150}},       {"trashCan", {80, 80}},  {"trafficCone", {80, 80}}, {"chemBarrel", {80, 80}},
-        {"electroCoil", {74, 118}},   {"lampPost", {80, 206}}, {"crate", {78, 96}},       {"forklift", {142, 172}},
-        {"iceCreamGallon", {80, 72}}, {"iceCreamCone", {170, 208}}, {"iceCube", {78, 92}}, {"snowZombie", {100, 146}},
-        {"testTube", {56, 176}},      {"beaker", {70, 114}},
-    };
-    if (auto it = turned.find(type); it != turned.end()) {
-        out = orientation == "h" ? it->second.first : it->second.second;
-        return true;
-    }
-    if (auto it = fixed.find(type); it != fixed.end()) {
-        out = it->second;
-        return true;
-    }
-    return false;
+    // Declarations are in world units, records twice that.
+    const std::optional<game::Footprint>& body = kindOf(type).footprint(orientation);
+    if (!body) return false;
+    out = {2 * body->w, 2 * body->h, 0};
+    return true;
 }
 
 Box sawBox(double rotation, double x, double y) {
@@ -86,7 +75,7 @@ std::vector<Box> solidBoxes(const nlohmann::json& a, bool swept) {
     const double x = a["x"].get<double>(), y = a["y"].get<double>();
     if (type == "spawner") return {spawnerBox(x, y, a.value("indestructible", false), a.value("flipped", false))};
     Extent e;
-    if (!extentOf(type, a.value("orientation", type == "electroBarrier" || type == "electroCoil" ? "v" : "h"), e)) return {};
+    if (!extentOf(type, a.value("orientation", kindOf(type).defaultOrientation), e)) return {};
     return {{x + e.dx - e.w / 2, y - e.h / 2, x + e.dx + e.w / 2, y + e.h / 2}};
 }
 
@@ -109,12 +98,7 @@ std::vector<Box> sawRuns(const nlohmann::json& actors) {
     return out;
 }
 
-bool isBreakable(const std::string& type) {
-    static const std::set<std::string> kinds = {"beaker", "chemBarrel", "crate", "forklift", "iceCreamCone",
-                                                "iceCreamGallon", "iceCube", "snowZombie", "testTube", "trafficCone",
-                                                "trashCan", "woodBarricade", "woodPlanks"};
-    return kinds.count(type) > 0;
-}
+bool isBreakable(const std::string& type) { return kindOf(type).breaks; }
 
 Grid blockedGrid(const nlohmann::json& r, double cell, double radius, bool breakablesOpen) {
     Grid g;

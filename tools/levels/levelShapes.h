@@ -9,7 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/level/actorContracts.h"
+
 namespace levels {
+
+/// The declaration of a kind the records name. The kinds must be registered
+/// first (game::registerWorldObjectKinds and game::registerEnemyKinds); a
+/// type that is not throws std::runtime_error naming it.
+const game::ActorKind& kindOf(const std::string& type);
 
 /// Sizes the placement rules rely on (authored units).
 inline constexpr double kBrainRadius = 58;     ///< the brain's body, 29 world units
@@ -50,9 +57,9 @@ double gapBetween(const Box& a, const Box& b);
 double distanceTo(const Box& b, double x, double y);
 
 /// Full width and height of a kind's body for an orientation ("h" or "v"),
-/// and the body's centre offset from the entry's x; false for kinds without
-/// a body of their own (floor zones, flee zones) and for saws and spawners,
-/// which `solidBoxes` works out from their other keys.
+/// and the body's centre offset from the entry's x, from its declaration;
+/// false for kinds without a body of their own (floor zones, flee zones) and
+/// for saws and spawners, which `solidBoxes` works out from their other keys.
 struct Extent {
     double w = 0, h = 0, dx = 0;
 };

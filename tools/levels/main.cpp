@@ -7,6 +7,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "game/enemies/enemyKinds.h"
+#include "game/worldObjects/worldObjectKinds.h"
 #include "tools/levels/levelGenerator.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string planPath = argv[argc - 2], outDir = argv[argc - 1];
+    // The generator lays every kind out by its declaration.
+    game::registerWorldObjectKinds();
+    game::registerEnemyKinds();
     int faults = 0;
     try {
         const levels::Plan plan = levels::readPlan(planPath);

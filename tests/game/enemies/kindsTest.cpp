@@ -17,6 +17,7 @@
 #include "game/enemies/zombieNormal.h"
 #include "game/enemies/zombieScared.h"
 #include "game/enemies/zombieTenderizer.h"
+#include "game/level/levelRecord.h"
 
 namespace game::testing {
 namespace {
@@ -36,6 +37,27 @@ protected:
         return false;
     }
 };
+
+// Each zombie kind's declaration is whole and makes the kind it names,
+// where its record put it.
+TEST_F(KindsTest, EveryZombieDeclarationMakesItsKindWhereItsRecordSays) {
+    arena();
+    ASSERT_FALSE(zombieKinds().empty());
+    for (const auto& [type, kind] : zombieKinds()) {
+        SCOPED_TRACE("zombie kind '" + type + "'");
+        EXPECT_EQ(kind.type, type);
+        ASSERT_TRUE(kind.create && kind.loadSounds && kind.unloadSounds);
+        const auto record = parseLevelRecord(
+            {{"playerSpawn", {{"x", 0}, {"y", 0}}}, {"zombies", {{{"type", type}, {"x", 400}, {"y", 600}}}}});
+        ASSERT_TRUE(record && record->zombies.size() == 1);
+        const ZombiePtr made = kind.create(record->zombies[0], 0);
+        ASSERT_TRUE(made && made->displayObject);
+        EXPECT_EQ(made->kind, type);
+        EXPECT_DOUBLE_EQ(made->displayObject->x(), 400);
+        EXPECT_DOUBLE_EQ(made->displayObject->y(), 600);
+        zombies.push_back(made);
+    }
+}
 
 TEST_F(KindsTest, AHostileBrainKillsANormalZombieAtATouchAndTheWizardHatHidesTheSplash) {
     if (hatDB.size() == 0) hatDB.initialize();

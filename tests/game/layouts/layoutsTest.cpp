@@ -68,11 +68,6 @@ std::vector<LevelCase> allLevels() {
     return out;
 }
 
-const std::set<std::string> kLevelKinds = {
-    "bumper", "trashCan", "trafficCone", "saw", "woodBarricade", "concreteBarricade", "spawner", "iceSheet",
-    "toxicSpill", "electroBarrier", "electroCoil", "fleeZone", "lampPost", "crate", "woodPlanks", "forklift",
-    "logBarricade", "iceCreamGallon", "iceCreamCone", "iceCube", "iceBarricade", "railing", "snowZombie",
-    "testTube", "beaker", "chemBarrel"};
 /// Zombie kinds a world may use, placed or released.
 const std::map<int, std::set<std::string>> kWorldZombies = {
     {1, {"normal", "bumper"}},
@@ -107,6 +102,7 @@ protected:
     void SetUp() override {
         h.runtime().console().capture(true);
         levelLayoutFolder() = kLayouts;
+        testing::declareGameKinds();  // the reader takes each kind's keys from them
     }
     eng::testing::Harness h{3};
 };
@@ -152,7 +148,8 @@ TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
     for (size_t i = 0; i < r.actors.size(); ++i) {
         const ActorRecord& a = r.actors[i];
         SCOPED_TRACE(c.name() + " actor " + std::to_string(i) + " " + a.type);
-        ASSERT_TRUE(kLevelKinds.count(a.type));
+        // A kind the levels use but nobody declares must fail here, not load as a skip.
+        ASSERT_TRUE(actorKinds().count(a.type) && actorKinds().at(a.type).create) << "kind '" << a.type << "' is not declared";
         if (a.type == "saw") {
             ASSERT_TRUE(a.path);
             EXPECT_TRUE(a.path->size() == 1 || a.path->size() == 2);
@@ -171,7 +168,10 @@ TEST_P(LayoutRecords, FollowsTheConventionsOfItsWorld) {
             ++spawners;
             ASSERT_TRUE(a.sequence);
             EXPECT_FALSE(a.sequence->empty());
-            for (const std::string& k : *a.sequence) { EXPECT_TRUE(zombieKindsOfWorld.count(k)) << k; }
+            for (const std::string& k : *a.sequence) {
+                EXPECT_TRUE(zombieKindsOfWorld.count(k)) << k;
+                EXPECT_TRUE(zombieKinds().count(k)) << "zombie kind '" << k << "' is not declared";
+            }
             ASSERT_TRUE(a.rate && a.max && a.totalMax && a.indestructible && a.autoAggro && a.flipped);
             // Its zombies must appear inside the level, or they die at once.
             const double rx = *a.x + (*a.flipped ? kReleaseOffset : -kReleaseOffset);
@@ -251,28 +251,31 @@ protected:
     }
     void TearDown() override {
         eng::rt().scenes().finishTransitions();
+        // The real declarations again, for the next test of this program.
         actorKinds().clear();
         zombieKinds().clear();
+        testing::declareGameKinds();
     }
 
     void standInKinds() {
-        for (const std::string& kind : kLevelKinds)
-            actorKinds()[kind] = [](const ActorRecord& r) {
+        // The real declarations, each making a record of what it was given.
+        testing::declareGameKinds();
+        for (auto& [type, kind] : actorKinds())
+            kind.create = [breaks = kind.breaks](const ActorRecord& r) -> WorldActorPtr {
                 auto a = std::make_shared<RecordedActor>();
                 a->record = r;
                 a->name = r.type + "Controller";
-                a->canHaveStar = levels::isBreakable(r.type) || (r.type == "spawner" && !r.indestructible.value_or(false));
+                a->canHaveStar = breaks || (r.type == "spawner" && !r.indestructible.value_or(false));
                 return a;
             };
-        for (const char* kind : {"normal", "bumper", "scared", "tenderizer"}) {
-            ZombieKind k;
-            k.create = [](const ZombieRecord& r, int) {
+        for (auto& [type, kind] : zombieKinds()) {
+            kind.create = [](const ZombieRecord& r, int) -> ZombiePtr {
                 auto z = std::make_shared<RecordedZombie>();
                 z->kind = r.type;
                 z->record = r;
                 return z;
             };
-            zombieKinds()[kind] = k;
+            kind.loadSounds = kind.unloadSounds = nullptr;
         }
         zombieTick() = nullptr;
     }
@@ -357,11 +360,6 @@ class LevelStart : public LayoutLoading, public ::testing::WithParamInterface<Le
 
 TEST_P(LevelStart, NoStreamCostsAZombieOrHealthInTheFirstTwoSeconds) {
     testing::bindGameKinds();
-    // A kind the levels use but nobody registers must fail here, not pass as a skip.
-    for (const std::string& kind : kLevelKinds)
-        ASSERT_TRUE(actorKinds().count(kind)) << "kind '" << kind << "' has no factory";
-    for (const char* kind : {"normal", "bumper", "scared", "tenderizer"})
-        ASSERT_TRUE(zombieKinds().count(kind)) << "zombie kind '" << kind << "' has no factory";
     const LevelCase c = GetParam();
     std::vector<uint32_t> seeds = {levels::levelStreamSeed(c.name())};
     for (uint32_t s = 1; s <= 16; ++s) seeds.push_back(s);

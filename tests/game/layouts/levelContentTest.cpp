@@ -19,11 +19,19 @@
 
 #include "game/catalogues/hatDB.h"
 #include "game/level/levelRecord.h"
+#include "tests/game/gameKinds.h"
 #include "tools/levels/levelShapes.h"
 
 namespace {
 
 using nlohmann::json;
+
+/// The placement rules read every kind's declaration.
+class DeclaredKinds : public ::testing::Environment {
+public:
+    void SetUp() override { game::testing::declareGameKinds(); }
+};
+const auto* const kDeclaredKinds = ::testing::AddGlobalTestEnvironment(new DeclaredKinds);
 
 const std::string kLayouts = std::string(CRANIDOO_SOURCE_DIR) + "/game/layouts";
 

@@ -123,7 +123,7 @@ TEST_F(LevelEndingTest, ALevelLoadsUnderAFreshGameClock) {
     gameClock.init();
     h.stepMillis(5000);
     double stamped = -1;
-    actorKinds()["crate"] = [&stamped](const ActorRecord&) {
+    actorKinds()["crate"].create = [&stamped](const ActorRecord&) {
         stamped = gameClock.time();
         return std::make_shared<FakeCrate>();
     };

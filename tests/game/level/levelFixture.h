@@ -26,6 +26,7 @@
 #include "game/core/globals.h"
 #include "game/core/saveData.h"
 #include "game/level/actorContracts.h"
+#include "tests/game/gameKinds.h"
 #include "game/level/brain.h"
 #include "game/level/hud.h"
 #include "game/level/levelLoader.h"
@@ -75,24 +76,23 @@ protected:
         newPlayerWithoutBonuses();
         levelLayoutFolder() = std::string(CRANIDOO_SOURCE_DIR) + "/tests/game/level/fixtures";
         registerLevelWithStandIns([](const std::string& n) { return std::make_shared<RecordingScene>(n); });
-        actorKinds()["crate"] = [](const ActorRecord& r) {
+        declareActorKind(standInKind("crate", [](const ActorRecord& r) -> WorldActorPtr {
             auto a = std::make_shared<FakeCrate>();
             a->name = "crateController";
             a->canHaveStar = true;
             a->displayObject = eng::display::newRect(currentLevel()->worldGroup, *r.x, *r.y, 20, 20);
             a->displayObject->name = "crate";
             return a;
-        };
-        actorKinds()["fleeZone"] = [](const ActorRecord& r) {
+        }));
+        declareActorKind(standInKind("fleeZone", [](const ActorRecord& r) -> WorldActorPtr {
             auto a = std::make_shared<WorldActor>();
             a->name = "fleeZone";
             a->x = *r.x;
             a->y = *r.y;
             a->radius = r.radius.value_or(50);
             return a;
-        };
-        ZombieKind normal;
-        normal.create = [](const ZombieRecord& r, int) {
+        }));
+        ZombieKind normal = standInZombieKind("normal", [](const ZombieRecord& r, int) -> ZombiePtr {
             auto z = std::make_shared<FakeZombie>();
             z->kind = r.type;
             z->uid = zombieUID++;
@@ -104,7 +104,7 @@ protected:
             def.shapes.push_back(shape);
             currentLevel()->physics->addBody(*z->displayObject, def);
             return z;
-        };
+        });
         normal.loadSounds = [] { ++soundLoads(); };
         normal.unloadSounds = [] { ++soundUnloads(); };
         zombieKinds()["normal"] = normal;

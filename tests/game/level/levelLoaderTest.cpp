@@ -23,6 +23,7 @@ Snapshot snapshot() {
 class LevelLoaderTest : public LevelTest {};
 
 TEST_F(LevelLoaderTest, LoadingTwiceGivesTheSameWorldPositions) {
+    declareActorKind(standInKind("saw", [](const ActorRecord&) { return WorldActorPtr{}; }));
     open(1, 2);
     const Snapshot first = snapshot();
     // The brain is alone in the world group when it is made; its parts are
@@ -45,7 +46,7 @@ TEST_F(LevelLoaderTest, LoadingTwiceGivesTheSameWorldPositions) {
     EXPECT_EQ(flee.name, "fleeZone");
     EXPECT_DOUBLE_EQ(flee.radius, 50);
     EXPECT_DOUBLE_EQ(flee.x, 100);
-    // Saw path points are halved too (the saw kind is not built: skipped).
+    // Saw path points are halved too (the saw's stand-in makes nothing).
     EXPECT_DOUBLE_EQ((*worldInfo->actors[7].path)[1].x, 150);
 }
 

@@ -1,9 +1,13 @@
 // Every kind through the level loader: names, flags, orientations, the lamp
 // post's light; and the ending silencing every actor.
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "game/worldObjects/breakableProp.h"
 #include "game/worldObjects/lampPost.h"
+#include "tools/levels/levelShapes.h"
 #include "worldFixture.h"
 
 namespace game::testing {
@@ -107,6 +111,69 @@ TEST_F(KindsTest, AfterTheEndingNoActorReacts) {
     sendBrain(1200, 800, 37.25 + kBrainRadius, 300);
     h.step(3);
     EXPECT_DOUBLE_EQ(bumper->displayObject->xScale(), 1);
+}
+
+/// The box, in points, that a body's shapes cover (without the skin Box2D
+/// puts around polygons).
+levels::Box bodyBox(const eng::physics::Body& body, const eng::physics::World& world) {
+    std::optional<b2AABB> all;
+    for (const b2Fixture* f = body.b2()->GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape& shape = *f->GetShape();
+        b2AABB box;
+        shape.ComputeAABB(&box, body.b2()->GetTransform(), 0);
+        if (shape.GetType() == b2Shape::e_polygon) {
+            const b2Vec2 skin(shape.m_radius, shape.m_radius);
+            box.lowerBound += skin;
+            box.upperBound -= skin;
+        }
+        if (all) all->Combine(box);
+        else all = box;
+    }
+    return {world.toPoints(all->lowerBound.x), world.toPoints(all->lowerBound.y), world.toPoints(all->upperBound.x),
+            world.toPoints(all->upperBound.y)};
+}
+
+// What the level tools and the loader read of a kind is what its code builds:
+// a declaration that drifts from its kind fails here, naming the kind.
+TEST_F(KindsTest, EveryDeclarationIsWhatItsKindBuilds) {
+    arena();
+    ASSERT_FALSE(actorKinds().empty());
+    for (const auto& [type, kind] : actorKinds()) {
+        SCOPED_TRACE("kind '" + type + "'");
+        EXPECT_EQ(kind.type, type);
+        EXPECT_TRUE(kind.create) << "no factory";
+        EXPECT_FALSE(kind.keys.empty()) << "no record keys";
+        if (!kind.lying) {
+            EXPECT_FALSE(kind.standing) << "a standing body without a lying one";
+            continue;
+        }
+        const bool turns = std::any_of(kind.keys.begin(), kind.keys.end(), [](const ActorKey& k) { return k.read == actorKeys::orientation.read; });
+        for (const char* orientation : {"h", "v"}) {
+            if (!turns && std::string(orientation) == "v") continue;
+            SCOPED_TRACE(orientation);
+            // Through the reader, as a level would give it: a kind whose keys
+            // are not read would stand at 0, 0.
+            auto read = parseLevelRecord({{"playerSpawn", {{"x", 0}, {"y", 0}}},
+                                          {"actors", {{{"type", type}, {"x", 2000}, {"y", 2000}, {"orientation", orientation}}}}});
+            ASSERT_TRUE(read && read->actors.size() == 1);
+            scaleToWorld(*read);
+            h.clearLines();
+            const WorldActorPtr actor = spawn(read->actors[0]);
+            ASSERT_TRUE(actor && actor->displayObject);
+            // Its art is there: a missing frame or picture logs a line.
+            EXPECT_TRUE(h.lines().empty()) << h.lines().front();
+            EXPECT_EQ(actor->canHaveStar, kind.breaks);
+            const eng::physics::Body* body = eng::physics::bodyOf(*actor->displayObject);
+            ASSERT_NE(body, nullptr);
+            const levels::Box box = bodyBox(*body, *currentLevel()->physics);
+            const Footprint& declared = *kind.footprint(orientation);
+            // Within half a point: the generator's boxes are whole authored units.
+            EXPECT_NEAR(box.w(), declared.w, 0.5);
+            EXPECT_NEAR(box.h(), declared.h, 0.5);
+            EXPECT_NEAR(box.cx(), 1000, 0.5) << "the entry's x is where the record put it";
+            EXPECT_NEAR(box.cy(), 1000, 0.5);
+        }
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
     /// Makes an actor the way the loader does and keeps it in worldActors.
     template <class T = WorldActor>
     std::shared_ptr<T> spawn(ActorRecord r) {
-        WorldActorPtr a = actorKinds().at(r.type)(r);
+        WorldActorPtr a = actorKinds().at(r.type).create(r);
         if (a) worldActors.push_back(a);
         return std::dynamic_pointer_cast<T>(a);
     }

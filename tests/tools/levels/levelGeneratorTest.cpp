@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "game/enemies/enemyKinds.h"
+#include "game/worldObjects/worldObjectKinds.h"
 #include "tools/levels/levelGenerator.h"
 #include "tools/levels/levelPlan.h"
 #include "tools/levels/levelShapes.h"
@@ -18,6 +20,16 @@ using nlohmann::json;
 const std::string kSource = CRANIDOO_SOURCE_DIR;
 
 using testfiles::readFile;
+
+/// The generator and the rules read every kind's declaration.
+class DeclaredKinds : public ::testing::Environment {
+public:
+    void SetUp() override {
+        game::registerWorldObjectKinds();
+        game::registerEnemyKinds();
+    }
+};
+const auto* const kDeclaredKinds = ::testing::AddGlobalTestEnvironment(new DeclaredKinds);
 
 // A world at a time, so that the four run side by side: laying out all
 // forty-eight is the longest test of a sanitizer build.
@@ -79,6 +91,27 @@ TEST(LevelGenerator, ALevelWithoutRoomNamesTheLevelAndWhatDidNotFit) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("level1-3"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("bumper"), std::string::npos) << e.what();
+    }
+}
+
+TEST(LevelGenerator, EveryKindThePlanAsksForIsDeclared) {
+    const levels::Plan plan = levels::readPlan(kSource + "/tools/levels/plan.json");
+    for (const levels::LevelPlan& l : plan.levels) {
+        for (const auto& [kind, n] : l.actors)
+            EXPECT_TRUE(game::actorKinds().count(kind)) << l.name << " asks for kind '" << kind << "', which is not declared";
+        for (const auto& [kind, n] : l.zombies)
+            EXPECT_TRUE(game::zombieKinds().count(kind)) << l.name << " asks for zombie kind '" << kind << "', which is not declared";
+    }
+}
+
+TEST(LevelGenerator, AKindWithoutADeclarationIsNamed) {
+    levels::LevelPlan p = smallPlan();
+    p.actors.push_back({"teapot", 1});
+    try {
+        levels::generateLevel(p, 1);
+        FAIL() << "an undeclared kind was laid out";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'teapot'"), std::string::npos) << e.what();
     }
 }
 

@@ -58,6 +58,7 @@ bool parseLevel(const std::string& text, LevelId& out) {
 
 Paths::Paths(const std::string& recordPath) {
     std::ifstream in(recordPath);
+    testing::declareGameKinds();  // the shapes are the kinds' declared bodies
     // The record is in authored units, twice world units: the same cells, measured twice as large.
     grid_ = levels::blockedGrid(nlohmann::json::parse(in), 2 * kCell, 2 * kBrainRadius, true);
 }
