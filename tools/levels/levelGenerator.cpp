@@ -144,6 +144,11 @@ public:
         bool bouncy = false;  ///< a bumper post
     };
     std::vector<Solid> solids;
+    /// A zombie placed, or pinned.
+    struct Standing {
+        double x, y;
+        std::string kind;
+    };
     std::vector<Line> lines;
     std::vector<Box> floorZones;
     int groups = 0;
@@ -334,18 +339,23 @@ public:
                 propsOut.push_back(prop(pin.kind, pin.x, pin.y));
             }
         }
-        std::vector<Standing> pinned;
         for (const Pin& pin : plan.pins) {
             if (!pin.zombie) continue;
             if (pin.x < kZombieRadius || pin.y < kZombieRadius || pin.x > W - kZombieRadius || pin.y > H - kZombieRadius)
                 pinFault(pin, "stands outside the level");
-            const std::string why = zombieFault(pin.kind, pin.x, pin.y, 1.0, nullptr, {}, pinned);
+            const std::string why = zombieFault(pin.kind, pin.x, pin.y, 1.0, nullptr, {}, pinnedZombies);
             if (!why.empty()) pinFault(pin, why);
-            pinned.push_back({static_cast<double>(pin.x), static_cast<double>(pin.y), pin.kind});
-            // Bodies keep clear of it, and blades by as much as its wander needs.
-            const double r = std::max(kZombieRadius + 24, zombieSawClearance(pin.kind));
+            pinnedZombies.push_back({static_cast<double>(pin.x), static_cast<double>(pin.y), pin.kind});
+            // Bodies keep clear of it (blades by as much as its wander needs: `clearOfPinnedZombies`).
+            const double r = kZombieRadius + 24;
             take({pin.x - r, pin.y - r, pin.x + r, pin.y + r}, kZombieSpot);
         }
+    }
+    std::vector<Standing> pinnedZombies;
+    bool clearOfPinnedZombies(const Box& blade) const {
+        for (const Standing& z : pinnedZombies)
+            if (distanceTo(blade, z.x, z.y) < zombieSawClearance(z.kind)) return false;
+        return true;
     }
     /// How many of a kind's entries the generator places: those the plan does not pin.
     int unpinned(bool zombie, const std::string& kind, int n) const {
@@ -408,7 +418,7 @@ public:
                 for (int run : {220, 300, 400, 500})
                     for (double a0 = 120; a0 + run <= sideLength(e) - 120; a0 += 20) {
                         Blade s{rotationTowards(e), {onEdge(e, a0), onEdge(e, a0 + run)}};
-                        if (fits(sweptBox(s), -1)) tracks.push_back(s);
+                        if (fits(sweptBox(s), -1) && clearOfPinnedZombies(sweptBox(s))) tracks.push_back(s);
                     }
             const Blade* s = preferred(tracks, bladeRank(key("sideSaw", "moving", i)), [](const Blade&) { return true; });
             if (!s) fail("a saw running along a side");
@@ -423,7 +433,7 @@ public:
                 for (double along = 195; along <= sideLength(e) - 195; along += 5) {
                     auto p = onEdge(e, along);
                     const Box b = sawBox(rotationTowards(e), std::round(p.first), std::round(p.second));
-                    if (!withinEdges(b) || distanceTo(b, spawnX, spawnY) < kSpawnClear) continue;
+                    if (!withinEdges(b) || distanceTo(b, spawnX, spawnY) < kSpawnClear || !clearOfPinnedZombies(b)) continue;
                     bool ok = true, touching = false;
                     for (const Solid& o : solids) {
                         if (keptOpen(o.group)) {
@@ -549,7 +559,7 @@ public:
                 for (const Blade& b : bladesBeside(run)) {
                     const Box bb = sweptBox(b);
                     // A blade beside a line stands inside the level, off every edge.
-                    if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, g)) return false;
+                    if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, g) || !clearOfPinnedZombies(bb)) return false;
                 }
                 return true;
             };
@@ -665,7 +675,8 @@ public:
                     for (auto [a, track] : ats) {
                         Blade s = sawBeside(l.box, l.horizontal, before, runs, a, track);
                         const Box bb = sweptBox(s);
-                        if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, l.group)) continue;
+                        if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, l.group) || !clearOfPinnedZombies(bb))
+                            continue;
                         options.push_back({s, l.group});
                     }
                 }
@@ -904,10 +915,6 @@ public:
         if (zombiesOut.empty()) r["zombies"] = Json::array();
         return r;
     }
-    struct Standing {
-        double x, y;
-        std::string kind;
-    };
     /// Why a zombie may not stand at a point (empty when it may); `relax`
     /// below 1 lets a crowded level bring zombies nearer the spawn and each other.
     /// Without a `reach` the brain's reach is not asked.
