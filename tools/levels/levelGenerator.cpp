@@ -498,23 +498,31 @@ public:
     }
 
     /// `n` segments of a kind in runs: many make long walls, a few short
-    /// lines. Each run draws its length and place from its own stream, the
-    /// last taking what is left, so an added segment lengthens or adds the
-    /// last run only.
+    /// lines. Each run draws its length and place from its own stream; the
+    /// last, cut short by what is left, keeps room for its whole length. So
+    /// an added segment lengthens the last run where it stood, or starts one.
     void placeLines(const std::string& kind, int n, int ofKind) {
         const int longest = ofKind >= 20 ? 10 : 7;
         for (int r = 0; n > 0; ++r) {
             Rng s = stream("lineRun", kind, r);
-            const int k = std::min(n, s.range(2, longest));
-            placeRun(kind, k, key("lineRun", kind, r));
+            const int whole = s.range(2, longest), k = std::min(n, whole);
+            placeRun(kind, k, whole, key("lineRun", kind, r));
             n -= k;
         }
     }
     /// One run of `len` segments, lying the way its stream prefers or else
     /// the other, with its share of the saws beside it, or else without
-    /// them (they go beside some line later); where nothing fits, two
+    /// them (they go beside some line later); keeping room for `room`
+    /// segments, or else for as many as it can; where nothing fits, two
     /// shorter runs.
-    void placeRun(const std::string& kind, int len, uint64_t runKey) {
+    void placeRun(const std::string& kind, int len, int room, uint64_t runKey) {
+        for (int keep = room; keep >= len; --keep)
+            if (placeRunKeeping(kind, len, keep, runKey)) return;
+        if (len == 1) fail("a line of " + kind);
+        placeRun(kind, len / 2, len / 2, mixIn(runKey, 1));
+        placeRun(kind, len - len / 2, len - len / 2, mixIn(runKey, 2));
+    }
+    bool placeRunKeeping(const std::string& kind, int len, int keep, uint64_t runKey) {
         Rng s(runKey);
         const bool across = s.chance(W >= H ? 0.6 : 0.4);
         const bool first = s.chance(0.5);
@@ -530,7 +538,9 @@ public:
             const double step = (horizontal ? e.w : e.h) + kTight;
             const double runW = horizontal ? step * len - kTight : e.w;
             const double runH = horizontal ? e.h : step * len - kTight;
-            if ((horizontal ? runW : runH) > (horizontal ? W : H) * 0.72) continue;
+            const double keptW = horizontal ? step * keep - kTight : e.w;
+            const double keptH = horizontal ? e.h : step * keep - kTight;
+            if ((horizontal ? keptW : keptH) > (horizontal ? W : H) * 0.72) continue;
             // Which blades this run carries: running ones while any are left and it is long enough.
             const bool longEnough = (horizontal ? runW : runH) >= 450;
             std::vector<bool> runsAlong;
@@ -556,6 +566,8 @@ public:
             auto ok = [&](double x, double y) {
                 const Box run = runAt(x, y);
                 if (!fits(run, g) || !edgeGapsOk(run)) return false;
+                const Box kept{run.x0, run.y0, run.x0 + keptW, run.y0 + keptH};
+                if (keep > len && (!fits(kept, g) || !edgeGapsOk(kept))) return false;
                 for (const Blade& b : bladesBeside(run)) {
                     const Box bb = sweptBox(b);
                     // A blade beside a line stands inside the level, off every edge.
@@ -565,7 +577,7 @@ public:
             };
             std::pair<double, double> c;
             // Centres of the first segment; the edge positions are among them.
-            if (!choose(e.w / 2, W - runW + e.w / 2, e.h / 2, H - runH + e.h / 2, 20, mixIn(runKey, horizontal), {runW, runH}, {e.w / 2, e.h / 2}, ok, c))
+            if (!choose(e.w / 2, W - keptW + e.w / 2, e.h / 2, H - keptH + e.h / 2, 20, mixIn(runKey, horizontal), {runW, runH}, {e.w / 2, e.h / 2}, ok, c))
                 continue;
             for (int i = 0; i < len; ++i) {
                 Json a;
@@ -585,11 +597,9 @@ public:
             }
             lines.push_back({run, horizontal, g});
             lineSegmentsLeft -= len;
-            return;
+            return true;
         }
-        if (len == 1) fail("a line of " + kind);
-        placeRun(kind, len / 2, mixIn(runKey, 1));
-        placeRun(kind, len - len / 2, mixIn(runKey, 2));
+        return false;
     }
 
     /// Full-length rows (or columns, in a tall level) of one kind, evenly

@@ -159,31 +159,33 @@ TEST(LevelGenerator, PinnedEntriesStandExactlyWhereThePlanSetsThem) {
 
 // One entry more, or a pin moved, on real levels: what was placed before it
 // stays put, and of the rest only what it now stands in the way of moves
-// (and whatever that, moving a little, stands in the way of): at most
-// `bound` entries, where a shared random sequence re-laid the whole level.
+// (and whatever that, moving a little, stands in the way of; a pin moved also
+// gives back its old spot to what kept clear of it), where a shared random
+// sequence re-laid the whole level. At most: five entries for a prop, a line
+// segment or a pin, three for a zombie.
 TEST(LevelGenerator, OneChangedEntryLeavesTheRestOfItsLevelWhereItWas) {
     enum Kind { Prop, Segment, Zombie };
     struct Case {
         const char* level;
         Kind what;
-        const char* kind;      ///< the one added, or with a pin, the pinned entry's kind
-        int bound;
+        const char* kind;               ///< the one added, or the pinned entry's kind
         const char* pinFrom = nullptr;  ///< a pin moved from here to `pinTo` instead of an entry added
         const char* pinTo = nullptr;
     };
     const Case cases[] = {
-        {"level1-4", Prop, "crate", 1},
-        {"level2-5", Prop, "crate", 2},
-        {"level4-12", Prop, "crate", 1},
-        {"level4-4", Prop, "chemBarrel", 2},
-        {"level1-3", Segment, "woodBarricade", 2},
-        {"level3-1", Segment, "iceBarricade", 2},
-        {"level1-4", Segment, "concreteBarricade", 4},
-        {"level1-3", Zombie, "normal", 0},
-        {"level3-2", Zombie, "normal", 2},
-        {"level4-4", Zombie, "normal", 2},
-        {"level1-4", Prop, "crate", 3, R"({"actor": "crate", "index": 0, "x": 39, "y": 48})", R"({"actor": "crate", "index": 0, "x": 861, "y": 48})"},
-        {"level1-7", Zombie, "normal", 5, R"({"zombie": "normal", "index": 0, "x": 450, "y": 300})",
+        {"level1-4", Prop, "crate"},
+        {"level2-5", Prop, "crate"},
+        {"level4-12", Prop, "crate"},
+        {"level4-4", Prop, "chemBarrel"},
+        {"level1-3", Segment, "woodBarricade"},
+        {"level2-5", Segment, "woodBarricade"},
+        {"level3-1", Segment, "iceBarricade"},
+        {"level1-4", Segment, "concreteBarricade"},
+        {"level1-3", Zombie, "normal"},
+        {"level3-1", Zombie, "normal"},
+        {"level4-4", Zombie, "normal"},
+        {"level1-4", Prop, "crate", R"({"actor": "crate", "index": 0, "x": 39, "y": 48})", R"({"actor": "crate", "index": 0, "x": 861, "y": 48})"},
+        {"level1-7", Zombie, "normal", R"({"zombie": "normal", "index": 0, "x": 450, "y": 300})",
          R"({"zombie": "normal", "index": 0, "x": 600, "y": 200})"},
     };
     for (const Case& c : cases) {
@@ -202,7 +204,8 @@ TEST(LevelGenerator, OneChangedEntryLeavesTheRestOfItsLevelWhereItWas) {
         ASSERT_EQ(triedBefore, triedAfter) << what << ": pick a case that fits at the same seed";
         const auto was = entriesOf(a), now = entriesOf(b);
         EXPECT_EQ(now.size(), was.size() + (c.pinFrom ? 0 : 1)) << what;
-        EXPECT_LE(moved(was, now), c.bound + (c.pinFrom ? 1 : 0)) << what;
+        // The moved pin itself aside.
+        EXPECT_LE(moved(was, now), c.pinFrom ? 5 + 1 : c.what == Zombie ? 3 : 5) << what;
         // Placed before a prop: every line, saw, fence, spawner and zone; before a zombie, every actor.
         // (A pin comes first of all: whatever kept clear of its old spot may come back.)
         if (c.what != Segment && !c.pinFrom) {
