@@ -11,10 +11,10 @@
 // rolls through, or none at all, so nothing makes a pocket that could trap it.
 //
 // Every entry draws from its own random stream, keyed by the level's seed and
-// what the entry is (its group, kind and which of them), and takes the first
-// spot of its own order of preference that the rules allow. So an entry added
-// to the plan leaves those before it where they were, and moves a later one
-// only when it now stands in that one's way. Pinned entries are placed first,
+// what the entry is (its group, kind and which of them), and takes the free
+// spot nearest a home of its own that the rules allow. So an entry added to
+// the plan leaves those before it where they were, and moves a later one only
+// when it now stands in that one's way, and then only a little. Pinned entries are placed first,
 // right after the spawners, so everything else keeps clear of them; a pinned
 // zombie comes first of the zombies, when the brain's reach is known.
 
@@ -93,15 +93,14 @@ uint64_t rankOf(uint64_t key, std::initializer_list<double> figures) {
     return key;
 }
 
-/// Of the candidates `ok` accepts, the one of the least rank (`rank` gives a
-/// candidate's); null when it accepts none.
-template <class T, class Rank, class Ok>
-const T* preferred(const std::vector<T>& candidates, Rank&& rank, Ok&& ok) {
+/// The candidate of the least rank (`rank` gives a candidate's); null when there is none.
+template <class T, class Rank>
+const T* preferred(const std::vector<T>& candidates, Rank&& rank) {
     const T* best = nullptr;
     uint64_t bestRank = 0;
     for (const T& c : candidates) {
         const uint64_t r = rank(c);
-        if ((!best || r < bestRank) && ok(c)) {
+        if (!best || r < bestRank) {
             best = &c;
             bestRank = r;
         }
@@ -149,6 +148,7 @@ public:
         double x, y;
         std::string kind;
     };
+    std::vector<Standing> pinnedZombies;
     std::vector<Line> lines;
     std::vector<Box> floorZones;
     int groups = 0;
@@ -304,7 +304,7 @@ public:
     }
 
     [[noreturn]] void pinFault(const Pin& pin, const std::string& why) const {
-        throw PinFault(plan.name + ": pin of " + pin.entry() + " at (" + std::to_string(pin.x) + ", " + std::to_string(pin.y) + ") " + why);
+        throw PinFault(plan.name + ": pin of " + pin.entry() + " at (" + std::to_string(pin.x) + ", " + std::to_string(pin.y) + "): " + why);
     }
     /// The actors the plan pins, each its own group, held to the rules
     /// everything else keeps; then the ground of the pinned zombies, which
@@ -312,11 +312,11 @@ public:
     void placePins() {
         for (const Pin& pin : plan.pins) {
             if (pin.zombie) continue;
-            if (kNotProps.count(pin.kind)) pinFault(pin, ": saws, fences, spawners and zones are laid out by the generator alone");
+            if (kNotProps.count(pin.kind)) pinFault(pin, "saws, fences, spawners and zones are laid out by the generator alone");
             const bool line = kLineKinds.count(pin.kind) > 0;
-            if (line == pin.orientation.empty()) pinFault(pin, line ? ": a line segment takes an \"orientation\"" : ": takes no \"orientation\"");
+            if (line == pin.orientation.empty()) pinFault(pin, line ? "a line segment takes an \"orientation\"" : "takes no \"orientation\"");
             Extent e;
-            if (!extentOf(pin.kind, line ? pin.orientation : "h", e)) pinFault(pin, ": the generator knows no body of the kind");
+            if (!extentOf(pin.kind, line ? pin.orientation : "h", e)) pinFault(pin, "the generator knows no body of the kind");
             const Box b = propBox(e, pin.x, pin.y);
             const bool bouncy = pin.kind == "bumper";
             const int g = newGroup();
@@ -351,7 +351,6 @@ public:
             take({pin.x - r, pin.y - r, pin.x + r, pin.y + r}, kZombieSpot);
         }
     }
-    std::vector<Standing> pinnedZombies;
     bool clearOfPinnedZombies(const Box& blade) const {
         for (const Standing& z : pinnedZombies)
             if (distanceTo(blade, z.x, z.y) < zombieSawClearance(z.kind)) return false;
@@ -420,7 +419,7 @@ public:
                         Blade s{rotationTowards(e), {onEdge(e, a0), onEdge(e, a0 + run)}};
                         if (fits(sweptBox(s), -1) && clearOfPinnedZombies(sweptBox(s))) tracks.push_back(s);
                     }
-            const Blade* s = preferred(tracks, bladeRank(key("sideSaw", "moving", i)), [](const Blade&) { return true; });
+            const Blade* s = preferred(tracks, bladeRank(key("sideSaw", "moving", i)));
             if (!s) fail("a saw running along a side");
             take(sweptBox(*s), newGroup());
             sawsOut.push_back(saw(*s));
@@ -467,8 +466,7 @@ public:
                 const uint64_t k = key("sideSaw", "fixed", i);
                 Rng r(k);
                 const auto& from = !joined.empty() && (apart.empty() || r.chance(0.6)) ? joined : apart;
-                spot = *preferred(from, [&](const std::pair<int, double>& c) { return rankOf(k, {static_cast<double>(c.first), c.second}); },
-                                  [](const std::pair<int, double>&) { return true; });
+                spot = *preferred(from, [&](const std::pair<int, double>& c) { return rankOf(k, {static_cast<double>(c.first), c.second}); });
             }
             const auto [e, along] = spot;
             auto p = onEdge(e, along);
@@ -690,8 +688,7 @@ public:
                         options.push_back({s, l.group});
                     }
                 }
-            const auto* pick = preferred(options, [&](const std::pair<Blade, int>& o) { return bladeRank(k)(o.first); },
-                                         [](const std::pair<Blade, int>&) { return true; });
+            const auto* pick = preferred(options, [&](const std::pair<Blade, int>& o) { return bladeRank(k)(o.first); });
             if (!pick) fail(runs ? "a saw running beside a line" : "a saw beside a line");
             const auto& [s, g] = *pick;
             take(sweptBox(s), g);
