@@ -9,6 +9,14 @@
 //  7. the zombies, in open floor the brain can reach.
 // Between things of different groups there is always a passage the brain
 // rolls through, or none at all, so nothing makes a pocket that could trap it.
+//
+// Every entry draws from its own random stream, keyed by the level's seed and
+// what the entry is (its group, kind and which of them), and takes the free
+// spot nearest a home of its own that the rules allow. So an entry added to
+// the plan leaves those before it where they were, and moves a later one only
+// when it now stands in that one's way, and then only a little. Pinned entries are placed first,
+// right after the spawners, so everything else keeps clear of them; a pinned
+// zombie comes first of the zombies, when the brain's reach is known.
 
 #include "tools/levels/levelGenerator.h"
 
@@ -53,6 +61,9 @@ constexpr double kZombieSpacing = 110;
 /// lane is kept free of bodies but needs no passage beside it.
 constexpr double kLaneHalfWidth = 70;
 constexpr int kOpenLane = -100;
+/// The ground a pinned zombie stands on, kept free of bodies the same way.
+constexpr int kZombieSpot = -200;
+bool keptOpen(int group) { return group == kOpenLane || group == kZombieSpot; }
 /// Gap between the members of one line or cluster.
 constexpr double kTight = 4;
 constexpr int kTries = 400;
@@ -63,6 +74,43 @@ constexpr int kSeedsToTry = 60;
 
 bool isLineKind(const std::string& kind) { return kindOf(kind).placement == game::Placement::Line; }
 bool isClusterProp(const std::string& kind) { return kindOf(kind).placement == game::Placement::Cluster; }
+
+/// A pin the rules do not allow: the plan is at fault, and no other seed mends it.
+struct PinFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+uint64_t mixIn(uint64_t h, int64_t v) { return Rng(h ^ (static_cast<uint64_t>(v) * 0xD6E8FEB86659FD93ull)).next(); }
+
+/// The key of one entry's own random stream.
+uint64_t entryKey(uint64_t levelSeed, const std::string& group, const std::string& kind, int ordinal) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a: the same on every machine
+    for (unsigned char c : group + "/" + kind) h = (h ^ c) * 1099511628211ull;
+    return mixIn(mixIn(levelSeed, static_cast<int64_t>(h)), ordinal);
+}
+
+/// Where a candidate (its whole-number figures) comes in the order of
+/// preference of the entry keyed `key`: the smallest comes first.
+uint64_t rankOf(uint64_t key, std::initializer_list<double> figures) {
+    for (double f : figures) key = mixIn(key, std::llround(f));
+    return key;
+}
+
+/// The candidate of the least rank (`rank` gives a candidate's); null when there is none.
+template <class T, class Rank>
+const T* preferred(const std::vector<T>& candidates, Rank&& rank) {
+    const T* best = nullptr;
+    uint64_t bestRank = 0;
+    for (const T& c : candidates) {
+        const uint64_t r = rank(c);
+        if (!best || r < bestRank) {
+            best = &c;
+            bestRank = r;
+        }
+    }
+    return best;
+}
+
 
 std::string backgroundOf(int world) {
     switch (world) {
@@ -81,10 +129,10 @@ struct Line {
 
 class Layout {
 public:
-    Layout(const LevelPlan& p, uint64_t seed) : plan(p), rng(seed), W(p.w), H(p.h) {}
+    Layout(const LevelPlan& p, uint64_t seed) : plan(p), levelSeed(seed), W(p.w), H(p.h) {}
 
     const LevelPlan& plan;
-    Rng rng;
+    const uint64_t levelSeed;
     const double W, H;
     /// The passage between things; a crowded level may ask for a narrower one (never below the brain's width).
     const double passage = std::max(plan.passage.value_or(kPassage), 2 * kBrainRadius + 6);
@@ -96,6 +144,12 @@ public:
         bool bouncy = false;  ///< a bumper post
     };
     std::vector<Solid> solids;
+    /// A zombie placed, or pinned.
+    struct Standing {
+        double x, y;
+        std::string kind;
+    };
+    std::vector<Standing> pinnedZombies;
     std::vector<Line> lines;
     std::vector<Box> floorZones;
     int groups = 0;
@@ -136,7 +190,7 @@ public:
         if (!withinEdges(b)) return false;
         if (distanceTo(b, spawnX, spawnY) < kSpawnClear) return false;
         for (const Solid& s : solids) {
-            if (s.group == kOpenLane) {
+            if (keptOpen(s.group)) {
                 if (overlaps(b, s.box)) return false;
                 continue;
             }
@@ -149,19 +203,63 @@ public:
     }
     void take(const Box& b, int group, bool bouncy = false) { solids.push_back({b, group, bouncy}); }
 
-    /// One of the grid points (step apart) over [x0, x1] by [y0, y1] that
-    /// `ok` accepts, drawn at random; false when none does. Looking at every
-    /// point rather than at random ones finds the last free spots of a
-    /// crowded level.
-    template <class F>
-    bool choose(double x0, double x1, double y0, double y1, double step, F&& ok, std::pair<double, double>& out) {
-        std::vector<std::pair<double, double>> good;
+    uint64_t key(const std::string& group, const std::string& kind, int ordinal) const { return entryKey(levelSeed, group, kind, ordinal); }
+    Rng stream(const std::string& group, const std::string& kind, int ordinal) const { return Rng(key(group, kind, ordinal)); }
+
+    /// The points `step` apart over [x0, x1] by [y0, y1], in the order the
+    /// entry keyed `key` prefers them: nearest first to a home it draws, so
+    /// that when something now stands in its way it moves only a little.
+    static std::vector<std::pair<double, double>> byNearness(double x0, double x1, double y0, double y1, double step, uint64_t key) {
+        Rng s(key);
+        const double hx = x0 + (x1 - x0) * s.range(0, 1000) / 1000.0, hy = y0 + (y1 - y0) * s.range(0, 1000) / 1000.0;
+        std::vector<std::pair<std::pair<double, uint64_t>, std::pair<double, double>>> points;
         for (double y = y0; y <= y1 + 1e-9; y += step)
-            for (double x = x0; x <= x1 + 1e-9; x += step)
-                if (ok(std::round(x), std::round(y))) good.push_back({std::round(x), std::round(y)});
-        if (good.empty()) return false;
-        out = good[rng.range(0, static_cast<int>(good.size()) - 1)];
-        return true;
+            for (double x = x0; x <= x1 + 1e-9; x += step) {
+                const double px = std::round(x), py = std::round(y);
+                points.push_back({{std::hypot(px - hx, py - hy), rankOf(key, {px, py})}, {px, py}});
+            }
+        std::sort(points.begin(), points.end());
+        std::vector<std::pair<double, double>> out;
+        out.reserve(points.size());
+        for (const auto& p : points) out.push_back(p.second);
+        return out;
+    }
+    /// Where a box `size` large, whose point lies `at` from its top left,
+    /// goes: the grid point (step apart) over [x0, x1] by [y0, y1] that `ok`
+    /// accepts and the entry keyed `key` prefers, or where none does, the
+    /// place shoulder to shoulder with something already placed that it
+    /// prefers; false when there is neither. Every point is a candidate, so
+    /// the last free spots of a crowded level are found.
+    template <class F>
+    bool choose(double x0, double x1, double y0, double y1, double step, uint64_t key, std::pair<double, double> size,
+                std::pair<double, double> at, F&& ok, std::pair<double, double>& out) {
+        for (const auto& p : byNearness(x0, x1, y0, y1, step, key))
+            if (ok(p.first, p.second)) {
+                out = p;
+                return true;
+            }
+        std::vector<std::pair<uint64_t, std::pair<double, double>>> beside;
+        auto add = [&](double x, double y) { beside.push_back({rankOf(key, {std::round(x), std::round(y)}), {std::round(x), std::round(y)}}); };
+        const auto [w, h] = size;
+        for (const Solid& o : solids) {
+            if (keptOpen(o.group)) continue;
+            const Box& b = o.box;
+            // Along each side, its ends lined up among them.
+            std::vector<double> ys = {b.y0, b.y1 - h}, xs = {b.x0, b.x1 - w};
+            for (double y = b.y0 - h + step; y < b.y1; y += step) ys.push_back(y);
+            for (double x = b.x0 - w + step; x < b.x1; x += step) xs.push_back(x);
+            for (double y : ys)
+                for (double x : {b.x0 - kTight - w, b.x1 + kTight}) add(x + at.first, y + at.second);
+            for (double x : xs)
+                for (double y : {b.y0 - kTight - h, b.y1 + kTight}) add(x + at.first, y + at.second);
+        }
+        std::sort(beside.begin(), beside.end());
+        for (const auto& [rank, p] : beside)
+            if (ok(p.first, p.second)) {
+                out = p;
+                return true;
+            }
+        return false;
     }
 
     int newGroup() { return ++groups; }
@@ -206,6 +304,66 @@ public:
         }
     }
 
+    [[noreturn]] void pinFault(const Pin& pin, const std::string& why) const {
+        throw PinFault(plan.name + ": pin of " + pin.entry() + " at (" + std::to_string(pin.x) + ", " + std::to_string(pin.y) + "): " + why);
+    }
+    /// The actors the plan pins, each its own group, held to the rules
+    /// everything else keeps; then the ground of the pinned zombies, which
+    /// stand only once the level around them is laid out.
+    void placePins() {
+        for (const Pin& pin : plan.pins) {
+            if (pin.zombie) continue;
+            if (!isLineKind(pin.kind) && !isClusterProp(pin.kind)) pinFault(pin, "saws, fences, spawners and zones are laid out by the generator alone");
+            const bool line = isLineKind(pin.kind);
+            if (line == pin.orientation.empty()) pinFault(pin, line ? "a line segment takes an \"orientation\"" : "takes no \"orientation\"");
+            Extent e;
+            if (!extentOf(pin.kind, line ? pin.orientation : "h", e)) pinFault(pin, "the generator knows no body of the kind");
+            const Box b = propBox(e, pin.x, pin.y);
+            const bool bouncy = pin.kind == "bumper";
+            const int g = newGroup();
+            if (!withinEdges(b)) pinFault(pin, "sticks out of the level by more than " + std::to_string(static_cast<int>(kMaxStraddle)));
+            if (distanceTo(b, spawnX, spawnY) < kSpawnClear)
+                pinFault(pin, "stands within " + std::to_string(static_cast<int>(kSpawnClear)) + " of the spawn");
+            if (!edgeGapsOk(b, bouncy)) pinFault(pin, "leaves a gap to an edge narrower than a passage (" + std::to_string(static_cast<int>(passageBeside(bouncy))) + ")");
+            if (!fits(b, g, bouncy))
+                pinFault(pin, "crowds a spawner or an earlier pin: keep a passage (" + std::to_string(static_cast<int>(passageBeside(bouncy))) + ") or join it");
+            take(b, g, bouncy);
+            if (line) {
+                Json a;
+                a["type"] = pin.kind;
+                a["x"] = pin.x;
+                a["y"] = pin.y;
+                a["orientation"] = pin.orientation;
+                linesOut.push_back(a);
+                lines.push_back({b, pin.orientation == "h", g});
+            } else {
+                propsOut.push_back(prop(pin.kind, pin.x, pin.y));
+            }
+        }
+        for (const Pin& pin : plan.pins) {
+            if (!pin.zombie) continue;
+            if (pin.x < kZombieRadius || pin.y < kZombieRadius || pin.x > W - kZombieRadius || pin.y > H - kZombieRadius)
+                pinFault(pin, "stands outside the level");
+            const std::string why = zombieFault(pin.kind, pin.x, pin.y, 1.0, nullptr, {}, pinnedZombies);
+            if (!why.empty()) pinFault(pin, why);
+            pinnedZombies.push_back({static_cast<double>(pin.x), static_cast<double>(pin.y), pin.kind});
+            // Bodies keep clear of it (blades by as much as its wander needs: `clearOfPinnedZombies`).
+            const double r = kZombieRadius + 24;
+            take({pin.x - r, pin.y - r, pin.x + r, pin.y + r}, kZombieSpot);
+        }
+    }
+    bool clearOfPinnedZombies(const Box& blade) const {
+        for (const Standing& z : pinnedZombies)
+            if (distanceTo(blade, z.x, z.y) < zombieSawClearance(z.kind)) return false;
+        return true;
+    }
+    /// How many of a kind's entries the generator places: those the plan does not pin.
+    int unpinned(bool zombie, const std::string& kind, int n) const {
+        for (const Pin& p : plan.pins)
+            if (p.zombie == zombie && p.kind == kind) --n;
+        return n;
+    }
+
     // --- 2. saws in the sides --------------------------------------------------------
     /// A saw before it is written: candidates are many, and only the one taken needs its entry.
     struct Blade {
@@ -231,6 +389,15 @@ public:
         return all;
     }
 
+    /// A blade's place in the order of preference of the saw keyed `k`.
+    static auto bladeRank(uint64_t k) {
+        return [k](const Blade& b) {
+            uint64_t r = rankOf(k, {static_cast<double>(b.rotation)});
+            for (auto [x, y] : b.path) r = rankOf(r, {x, y});
+            return r;
+        };
+    }
+
     /// A centre on an edge for a blade turned towards it, at `along` on that edge.
     std::pair<double, double> onEdge(int edge, double along) const {
         constexpr double inset = 30;  // the flat back sticks out kSawBack - inset past the edge
@@ -251,12 +418,12 @@ public:
                 for (int run : {220, 300, 400, 500})
                     for (double a0 = 120; a0 + run <= sideLength(e) - 120; a0 += 20) {
                         Blade s{rotationTowards(e), {onEdge(e, a0), onEdge(e, a0 + run)}};
-                        if (fits(sweptBox(s), -1)) tracks.push_back(s);
+                        if (fits(sweptBox(s), -1) && clearOfPinnedZombies(sweptBox(s))) tracks.push_back(s);
                     }
-            if (tracks.empty()) fail("a saw running along a side");
-            const Blade& s = tracks[rng.range(0, static_cast<int>(tracks.size()) - 1)];
-            take(sweptBox(s), newGroup());
-            sawsOut.push_back(saw(s));
+            const Blade* s = preferred(tracks, bladeRank(key("sideSaw", "moving", i)));
+            if (!s) fail("a saw running along a side");
+            take(sweptBox(*s), newGroup());
+            sawsOut.push_back(saw(*s));
         }
         for (int i = 0; i < fixed; ++i) {
             // Every spot along the four sides; a blade stands shoulder to
@@ -266,10 +433,10 @@ public:
                 for (double along = 195; along <= sideLength(e) - 195; along += 5) {
                     auto p = onEdge(e, along);
                     const Box b = sawBox(rotationTowards(e), std::round(p.first), std::round(p.second));
-                    if (!withinEdges(b) || distanceTo(b, spawnX, spawnY) < kSpawnClear) continue;
+                    if (!withinEdges(b) || distanceTo(b, spawnX, spawnY) < kSpawnClear || !clearOfPinnedZombies(b)) continue;
                     bool ok = true, touching = false;
                     for (const Solid& o : solids) {
-                        if (o.group == kOpenLane) {
+                        if (keptOpen(o.group)) {
                             if (overlaps(b, o.box)) ok = false;
                             if (!ok) break;
                             continue;
@@ -297,8 +464,10 @@ public:
                 }
             } else {
                 // A few are spread about, some side by side.
-                const auto& from = !joined.empty() && (apart.empty() || rng.chance(0.6)) ? joined : apart;
-                spot = from[rng.range(0, static_cast<int>(from.size()) - 1)];
+                const uint64_t k = key("sideSaw", "fixed", i);
+                Rng r(k);
+                const auto& from = !joined.empty() && (apart.empty() || r.chance(0.6)) ? joined : apart;
+                spot = *preferred(from, [&](const std::pair<int, double>& c) { return rankOf(k, {static_cast<double>(c.first), c.second}); });
             }
             const auto [e, along] = spot;
             auto p = onEdge(e, along);
@@ -309,8 +478,9 @@ public:
     }
 
     // --- 3. lines, and the saws beside them -------------------------------------------------
-    int lineSawsFixed = 0, lineSawsMoving = 0;  ///< still to set beside a line
-    int lineSegmentsLeft = 0;                   ///< of every line kind, for sharing the saws out
+    int lineSawsFixed = 0, lineSawsMoving = 0;        ///< still to set beside a line
+    int lineSawsFixedSet = 0, lineSawsMovingSet = 0;  ///< and set, which keys the next one's stream
+    int lineSegmentsLeft = 0;                         ///< of every line kind, for sharing the saws out
 
     /// The blade beside a run: before (above or left of) it or after, fixed
     /// at `at` along it or running its length.
@@ -326,87 +496,109 @@ public:
         return {rotation, {point(std::clamp(at, lo, std::max(lo, hi)))}};
     }
 
-    void placeLines(const std::string& kind, int n) {
-        Extent hz, vt;
-        extentOf(kind, "h", hz);
-        extentOf(kind, "v", vt);
-        while (n > 0) {
-            // Many segments make long walls, a few short lines.
-            int k = n <= 3 ? n : rng.range(2, std::min(n, n >= 20 ? 10 : 7));
-            if (n - k == 1) k = n;
-            // Saws to set beside this run: shared out over the runs still to come.
-            const int runsLeft = std::max(1, (lineSegmentsLeft + 3) / 4);
-            int wantSaws = std::min(2, (lineSawsFixed + lineSawsMoving + runsLeft - 1) / runsLeft);
-            bool placed = false;
-            for (int attempt = 0; attempt < 24 && !placed; ++attempt) {
-                const int len = std::max(1, k - attempt / 4);  // shorter after misses
-                const int sawsHere = attempt >= 16 ? 0 : wantSaws;
-                const bool horizontal = attempt % 2 == 0 ? rng.chance(W >= H ? 0.6 : 0.4) : !rng.chance(W >= H ? 0.6 : 0.4);
-                const Extent& e = horizontal ? hz : vt;
-                const double step = (horizontal ? e.w : e.h) + kTight;
-                const double runW = horizontal ? step * len - kTight : e.w;
-                const double runH = horizontal ? e.h : step * len - kTight;
-                if ((horizontal ? runW : runH) > (horizontal ? W : H) * 0.72) continue;
-                // Which blades this run carries: running ones while any are left and it is long enough.
-                const bool longEnough = (horizontal ? runW : runH) >= 450;
-                std::vector<bool> runsAlong;
-                for (int s = 0, m = lineSawsMoving, f = lineSawsFixed; s < sawsHere; ++s) {
-                    if (m > 0 && longEnough) {
-                        runsAlong.push_back(true);
-                        --m;
-                    } else if (f > 0) {
-                        runsAlong.push_back(false);
-                        --f;
-                    }
-                }
-                const bool first = rng.chance(0.5);
-                const double at = rng.range(0, 1000) / 1000.0;
-                const int g = newGroup();
-                auto runAt = [&](double x, double y) { return Box{x - e.w / 2, y - e.h / 2, x - e.w / 2 + runW, y - e.h / 2 + runH}; };
-                auto bladesBeside = [&](const Box& run) {
-                    std::vector<Blade> blades;
-                    for (size_t s = 0; s < runsAlong.size(); ++s) {
-                        const double along = (horizontal ? run.x0 : run.y0) + at * (horizontal ? runW : runH);
-                        blades.push_back(sawBeside(run, horizontal, s == 0 ? first : !first, runsAlong[s], along));
-                    }
-                    return blades;
-                };
-                auto ok = [&](double x, double y) {
-                    const Box run = runAt(x, y);
-                    if (!fits(run, g) || !edgeGapsOk(run)) return false;
-                    for (const Blade& b : bladesBeside(run)) {
-                        const Box bb = sweptBox(b);
-                        // A blade beside a line stands inside the level, off every edge.
-                        if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, g)) return false;
-                    }
-                    return true;
-                };
-                std::pair<double, double> c;
-                // Centres of the first segment; the edge positions are among them.
-                if (!choose(e.w / 2, W - runW + e.w / 2, e.h / 2, H - runH + e.h / 2, 20, ok, c)) continue;
-                const Box run = runAt(c.first, c.second);
-                const std::vector<Blade> blades = bladesBeside(run);
-                for (int i = 0; i < len; ++i) {
-                    Json a;
-                    a["type"] = kind;
-                    a["x"] = static_cast<int>(horizontal ? c.first + i * step : c.first);
-                    a["y"] = static_cast<int>(horizontal ? c.second : c.second + i * step);
-                    a["orientation"] = horizontal ? "h" : "v";
-                    linesOut.push_back(a);
-                }
-                take(run, g);
-                for (size_t s = 0; s < blades.size(); ++s) {
-                    take(sweptBox(blades[s]), g);
-                    sawsOut.push_back(saw(blades[s]));
-                    (runsAlong[s] ? lineSawsMoving : lineSawsFixed)--;
-                }
-                lines.push_back({run, horizontal, g});
-                n -= len;
-                lineSegmentsLeft -= len;
-                placed = true;
-            }
-            if (!placed) fail("a line of " + kind);
+    /// `n` segments of a kind in runs: many make long walls, a few short
+    /// lines. Each run draws its length and place from its own stream; the
+    /// last, cut short by what is left, keeps room for its whole length. So
+    /// an added segment lengthens the last run where it stood, or starts one.
+    void placeLines(const std::string& kind, int n, int ofKind) {
+        const int longest = ofKind >= 20 ? 10 : 7;
+        for (int r = 0; n > 0; ++r) {
+            Rng s = stream("lineRun", kind, r);
+            const int whole = s.range(2, longest), k = std::min(n, whole);
+            placeRun(kind, k, whole, key("lineRun", kind, r));
+            n -= k;
         }
+    }
+    /// One run of `len` segments, lying the way its stream prefers or else
+    /// the other, with its share of the saws beside it, or else without
+    /// them (they go beside some line later); keeping room for `room`
+    /// segments, or else for as many as it can; where nothing fits, two
+    /// shorter runs.
+    void placeRun(const std::string& kind, int len, int room, uint64_t runKey) {
+        for (int keep = room; keep >= len; --keep)
+            if (placeRunKeeping(kind, len, keep, runKey)) return;
+        if (len == 1) fail("a line of " + kind);
+        placeRun(kind, len / 2, len / 2, mixIn(runKey, 1));
+        placeRun(kind, len - len / 2, len - len / 2, mixIn(runKey, 2));
+    }
+    bool placeRunKeeping(const std::string& kind, int len, int keep, uint64_t runKey) {
+        Rng s(runKey);
+        const bool across = s.chance(W >= H ? 0.6 : 0.4);
+        const bool first = s.chance(0.5);
+        const double at = s.range(0, 1000) / 1000.0;
+        // Saws to set beside this run: shared out over the runs still to come.
+        const int runsLeft = std::max(1, (lineSegmentsLeft + 3) / 4);
+        const int wantSaws = std::min(2, (lineSawsFixed + lineSawsMoving + runsLeft - 1) / runsLeft);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const bool horizontal = attempt % 2 == 0 ? across : !across;
+            const int sawsHere = attempt < 2 ? wantSaws : 0;
+            Extent e;
+            extentOf(kind, horizontal ? "h" : "v", e);
+            const double step = (horizontal ? e.w : e.h) + kTight;
+            const double runW = horizontal ? step * len - kTight : e.w;
+            const double runH = horizontal ? e.h : step * len - kTight;
+            const double keptW = horizontal ? step * keep - kTight : e.w;
+            const double keptH = horizontal ? e.h : step * keep - kTight;
+            if ((horizontal ? keptW : keptH) > (horizontal ? W : H) * 0.72) continue;
+            // Which blades this run carries: running ones while any are left and it is long enough.
+            const bool longEnough = (horizontal ? runW : runH) >= 450;
+            std::vector<bool> runsAlong;
+            for (int b = 0, m = lineSawsMoving, f = lineSawsFixed; b < sawsHere; ++b) {
+                if (m > 0 && longEnough) {
+                    runsAlong.push_back(true);
+                    --m;
+                } else if (f > 0) {
+                    runsAlong.push_back(false);
+                    --f;
+                }
+            }
+            const int g = newGroup();
+            auto runAt = [&](double x, double y) { return Box{x - e.w / 2, y - e.h / 2, x - e.w / 2 + runW, y - e.h / 2 + runH}; };
+            auto bladesBeside = [&](const Box& run) {
+                std::vector<Blade> blades;
+                for (size_t b = 0; b < runsAlong.size(); ++b) {
+                    const double along = (horizontal ? run.x0 : run.y0) + at * (horizontal ? runW : runH);
+                    blades.push_back(sawBeside(run, horizontal, b == 0 ? first : !first, runsAlong[b], along));
+                }
+                return blades;
+            };
+            auto ok = [&](double x, double y) {
+                const Box run = runAt(x, y);
+                if (!fits(run, g) || !edgeGapsOk(run)) return false;
+                const Box kept{run.x0, run.y0, run.x0 + keptW, run.y0 + keptH};
+                if (keep > len && (!fits(kept, g) || !edgeGapsOk(kept))) return false;
+                for (const Blade& b : bladesBeside(run)) {
+                    const Box bb = sweptBox(b);
+                    // A blade beside a line stands inside the level, off every edge.
+                    if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, g) || !clearOfPinnedZombies(bb)) return false;
+                }
+                return true;
+            };
+            std::pair<double, double> c;
+            // Centres of the first segment; the edge positions are among them.
+            if (!choose(e.w / 2, W - keptW + e.w / 2, e.h / 2, H - keptH + e.h / 2, 20, mixIn(runKey, horizontal), {runW, runH}, {e.w / 2, e.h / 2}, ok, c))
+                continue;
+            for (int i = 0; i < len; ++i) {
+                Json a;
+                a["type"] = kind;
+                a["x"] = static_cast<int>(horizontal ? c.first + i * step : c.first);
+                a["y"] = static_cast<int>(horizontal ? c.second : c.second + i * step);
+                a["orientation"] = horizontal ? "h" : "v";
+                linesOut.push_back(a);
+            }
+            const Box run = runAt(c.first, c.second);
+            take(run, g);
+            const std::vector<Blade> blades = bladesBeside(run);
+            for (size_t b = 0; b < blades.size(); ++b) {
+                take(sweptBox(blades[b]), g);
+                sawsOut.push_back(saw(blades[b]));
+                (runsAlong[b] ? lineSawsMoving : lineSawsFixed)--;
+            }
+            lines.push_back({run, horizontal, g});
+            lineSegmentsLeft -= len;
+            return true;
+        }
+        return false;
     }
 
     /// Full-length rows (or columns, in a tall level) of one kind, evenly
@@ -426,10 +618,11 @@ public:
             // Passages: the row keeps `perRow` segments, the rest are cut out in one or two openings.
             const int cut = std::max(2, fit - perRow);
             std::vector<char> keep(fit, 1);
-            const int openings = cut >= 4 && rng.chance(0.5) ? 2 : 1;
+            Rng s = stream("row", kind, r);
+            const int openings = cut >= 4 && s.chance(0.5) ? 2 : 1;
             for (int o = 0; o < openings; ++o) {
                 const int w = o == 0 ? cut - cut / openings * (openings - 1) : cut / openings;
-                const int from = rng.range(0, fit - w);
+                const int from = s.range(0, fit - w);
                 for (int i = from; i < from + w; ++i) keep[i] = 0;
             }
             int g = newGroup();
@@ -471,6 +664,7 @@ public:
     void placeSawsBesideLines() {
         while (lineSawsFixed + lineSawsMoving > 0) {
             const bool runs = lineSawsMoving > 0;
+            const uint64_t k = runs ? key("lineSaw", "moving", lineSawsMovingSet++) : key("lineSaw", "fixed", lineSawsFixedSet++);
             std::vector<std::pair<Blade, int>> options;
             for (const Line& l : lines)
                 for (bool before : {true, false}) {
@@ -490,12 +684,14 @@ public:
                     for (auto [a, track] : ats) {
                         Blade s = sawBeside(l.box, l.horizontal, before, runs, a, track);
                         const Box bb = sweptBox(s);
-                        if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, l.group)) continue;
+                        if (bb.x0 <= 0 || bb.y0 <= 0 || bb.x1 >= W || bb.y1 >= H || !edgeGapsOk(bb) || !fits(bb, l.group) || !clearOfPinnedZombies(bb))
+                            continue;
                         options.push_back({s, l.group});
                     }
                 }
-            if (options.empty()) fail(runs ? "a saw running beside a line" : "a saw beside a line");
-            const auto& [s, g] = options[rng.range(0, static_cast<int>(options.size()) - 1)];
+            const auto* pick = preferred(options, [&](const std::pair<Blade, int>& o) { return bladeRank(k)(o.first); });
+            if (!pick) fail(runs ? "a saw running beside a line" : "a saw beside a line");
+            const auto& [s, g] = *pick;
             take(sweptBox(s), g);
             sawsOut.push_back(saw(s));
             (runs ? lineSawsMoving : lineSawsFixed)--;
@@ -523,14 +719,15 @@ public:
                 g = barriers / gaps + (given < barriers % gaps ? 1 : 0);
                 ++given;
             }
-            placeFence(k, perGap);
+            placeFence(k, perGap, key("fence", "electroCoil", static_cast<int>(f)));
         }
     }
-    void placeFence(int coils, const std::vector<int>& perGap) {
+    void placeFence(int coils, const std::vector<int>& perGap, uint64_t fenceKey) {
         Extent coil, spark;
         extentOf("electroCoil", "v", coil);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const bool horizontal = (attempt == 0) == rng.chance(0.6);
+        Rng s(fenceKey);
+        const bool across = s.chance(0.6);
+        for (bool horizontal : {across, !across}) {
             // Sparks between coils side by side lie left to right ("v"), between coils one above the other stand up ("h").
             extentOf("electroBarrier", horizontal ? "v" : "h", spark);
             const double coilLen = horizontal ? coil.w : coil.h, sparkLen = horizontal ? spark.w : spark.h;
@@ -544,7 +741,7 @@ public:
                 return fits(run, g) && edgeGapsOk(run);
             };
             std::pair<double, double> c;
-            if (!choose(0, W - runW, 0, H - runH, 20, ok, c)) continue;
+            if (!choose(0, W - runW, 0, H - runH, 20, mixIn(fenceKey, horizontal), {runW, runH}, {0, 0}, ok, c)) continue;
             const auto [x0, y0] = c;
             // Centres along the fence, coils and sparks in turn.
             double along = horizontal ? x0 : y0;
@@ -571,19 +768,69 @@ public:
     }
 
     // --- 5. props in clusters ------------------------------------------------------------
-    void placeProps(std::vector<std::string> items) {
-        // Same kinds tend to stand together: shuffle, then sort loosely by kind.
-        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[rng.range(0, static_cast<int>(i) - 1)]);
-        std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) { return a < b; });
-        std::vector<std::vector<std::string>> clusters;
-        for (size_t i = 0; i < items.size();) {
-            const size_t k = std::min(items.size() - i, static_cast<size_t>(rng.range(2, std::max<int>(6, static_cast<int>(items.size()) / 3))));
-            clusters.emplace_back(items.begin() + i, items.begin() + i + k);
-            i += k;
+    /// Each kind's props stand in small clusters, the bumper posts first (they
+    /// keep the widest passage), then the larger kinds while there is room:
+    /// a cluster's first prop anywhere there is room, the others in
+    /// the cells around it, as large as the kind and a hand's breadth apart,
+    /// each a little off its cell's centre so the cluster does not look ruled.
+    void placeProps(std::vector<std::pair<std::string, int>> kinds) {
+        auto room = [](const std::string& kind) {
+            Extent e;
+            extentOf(kind, "h", e);
+            return kind == "bumper" ? 1e9 : e.w * e.h;
+        };
+        std::stable_sort(kinds.begin(), kinds.end(), [&](const auto& a, const auto& b) { return room(a.first) > room(b.first); });
+        for (const auto& [kind, n] : kinds) {
+            Extent e;
+            extentOf(kind, "h", e);
+            const bool bouncy = kind == "bumper";
+            for (int i = 0, c = 0; i < n; ++c) {
+                const int size = std::min(n - i, stream("cluster", kind, c).range(2, std::max(5, n / 3)));
+                const int g = newGroup();
+                std::pair<double, double> head;
+                auto ok = [&](int group) {
+                    return [&, group](double x, double y) {
+                        const Box b = propBox(e, x, y);
+                        return fits(b, group, bouncy) && edgeGapsOk(b, bouncy);
+                    };
+                };
+                if (!choose(0, W, 0, H, 20, key("prop", kind, i), {e.w, e.h}, {e.w / 2, e.h / 2}, ok(g), head)) fail("a " + kind);
+                putProp(kind, e, head, g, bouncy);
+                for (int m = i + 1; m < i + size; ++m) {
+                    // Cells nearest the first come first; among them the prop's own preference.
+                    const uint64_t k = key("prop", kind, m);
+                    std::vector<std::pair<std::pair<int, uint64_t>, std::pair<double, double>>> cells;
+                    for (int r = -2; r <= 2; ++r)
+                        for (int q = -2; q <= 2; ++q) {
+                            if (!r && !q) continue;
+                            const uint64_t rank = rankOf(k, {static_cast<double>(q), static_cast<double>(r)});
+                            const double jx = static_cast<double>(rank % 7) - 3, jy = static_cast<double>(rank / 7 % 7) - 3;
+                            cells.push_back({{std::max(std::abs(q), std::abs(r)), rank},
+                                             {head.first + q * (e.w + kTight + 6) + jx, head.second + r * (e.h + kTight + 6) + jy}});
+                        }
+                    std::sort(cells.begin(), cells.end());
+                    bool placed = false;
+                    for (const auto& [order, at] : cells)
+                        if (ok(g)(at.first, at.second)) {
+                            putProp(kind, e, at, g, bouncy);
+                            placed = true;
+                            break;
+                        }
+                    // No room beside the cluster: the prop stands on its own.
+                    std::pair<double, double> alone;
+                    if (!placed) {
+                        const int own = newGroup();
+                        if (!choose(0, W, 0, H, 20, k, {e.w, e.h}, {e.w / 2, e.h / 2}, ok(own), alone)) fail("a " + kind);
+                        putProp(kind, e, alone, own, bouncy);
+                    }
+                }
+                i += size;
+            }
         }
-        // Shuffle the clusters so kinds mix over the level.
-        for (size_t i = clusters.size(); i > 1; --i) std::swap(clusters[i - 1], clusters[rng.range(0, static_cast<int>(i) - 1)]);
-        for (auto& c : clusters) placeCluster(c);
+    }
+    void putProp(const std::string& kind, const Extent& e, std::pair<double, double> at, int group, bool bouncy) {
+        take(propBox(e, at.first, at.second), group, bouncy);
+        propsOut.push_back(prop(kind, at.first, at.second));
     }
     Json prop(const std::string& type, double x, double y) const {
         Json a;
@@ -593,71 +840,6 @@ public:
         return a;
     }
     static Box propBox(const Extent& e, double x, double y) { return {x - e.w / 2, y - e.h / 2, x + e.w / 2, y + e.h / 2}; }
-    /// A cluster stands in a small block: rows of cells as large as its
-    /// largest member, a hand's breadth apart, each member a little off its
-    /// cell's centre so the block does not look ruled.
-    void placeCluster(const std::vector<std::string>& items) {
-        const int n = static_cast<int>(items.size());
-        // Looked up once: the grid search below boxes every member at every point.
-        std::vector<Extent> ext(n);
-        std::vector<bool> bouncy(n);
-        for (int k = 0; k < n; ++k) {
-            extentOf(items[k], "h", ext[k]);
-            bouncy[k] = items[k] == "bumper";
-        }
-        double cellW = 0, cellH = 0;
-        for (const Extent& x : ext) {
-            const Box b = propBox(x, 0, 0);
-            cellW = std::max(cellW, b.w());
-            cellH = std::max(cellH, b.h());
-        }
-        cellW += kTight + 6;
-        cellH += kTight + 6;
-        for (int attempt = 0; attempt < 6; ++attempt) {
-            // Wide or tall blocks in turn, then a single row or column.
-            int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(n))));
-            if (attempt % 3 == 1) cols = n;
-            if (attempt % 3 == 2) cols = 1;
-            if (attempt >= 3) cols = std::max(1, (n + cols - 1) / cols);
-            const int rowsN = (n + cols - 1) / cols;
-            std::vector<std::pair<double, double>> offs;
-            for (int k = 0; k < n; ++k) {
-                const int r = k / cols, c = k % cols;
-                offs.push_back({std::round(c * cellW + rng.range(-3, 3)), std::round(r * cellH + rng.range(-3, 3))});
-            }
-            const int g = newGroup();
-            auto boxes = [&](double x, double y) {
-                std::vector<Box> out;
-                for (int k = 0; k < n; ++k) out.push_back(propBox(ext[k], x + offs[k].first, y + offs[k].second));
-                return out;
-            };
-            auto ok = [&](double x, double y) {
-                const auto bs = boxes(x, y);
-                for (int k = 0; k < n; ++k) {
-                    if (!fits(bs[k], g, bouncy[k]) || !edgeGapsOk(bs[k], bouncy[k])) return false;
-                    for (int m = 0; m < k; ++m)
-                        if (overlaps(bs[k], bs[m], kTight - 1)) return false;
-                }
-                return true;
-            };
-            std::pair<double, double> c;
-            const double spanW = (cols - 1) * cellW, spanH = (rowsN - 1) * cellH;
-            if (!choose(0, W - spanW, 0, H - spanH, 20, ok, c)) continue;
-            const auto bs = boxes(c.first, c.second);
-            for (int k = 0; k < n; ++k) {
-                take(bs[k], g, bouncy[k]);
-                propsOut.push_back(prop(items[k], c.first + offs[k].first, c.second + offs[k].second));
-            }
-            return;
-        }
-        // No room for the block: two smaller ones.
-        if (n > 1) {
-            placeCluster({items.begin(), items.begin() + n / 2});
-            placeCluster({items.begin() + n / 2, items.end()});
-            return;
-        }
-        fail("a " + items.front());
-    }
 
     // --- 6. floor zones and flee zones -------------------------------------------------------
     void placeFloorZones(const std::string& type, int n) {
@@ -674,6 +856,7 @@ public:
                 continue;
             }
             bool placed = false;
+            Rng rng = stream("zone", type, i);
             for (int t = 0; t < kTries && !placed; ++t) {
                 const int w = type == "iceSheet" ? rng.range(30, 60) * 10 : rng.range(16, 32) * 10;
                 const int h = type == "iceSheet" ? rng.range(30, 60) * 10 : rng.range(16, 32) * 10;
@@ -702,8 +885,10 @@ public:
     std::vector<Box> toxic;
     std::vector<Json> fleeOut;
     void placeFleeZones() {
-        for (int radius : plan.fleeRadii) {
+        for (size_t i = 0; i < plan.fleeRadii.size(); ++i) {
+            const int radius = plan.fleeRadii[i];
             bool placed = false;
+            Rng rng = stream("flee", "fleeZone", static_cast<int>(i));
             for (int t = 0; t < kTries && !placed; ++t) {
                 const int x = rng.range(120, static_cast<int>(W) - 120), y = rng.range(120, static_cast<int>(H) - 120);
                 if (std::hypot(x - spawnX, y - spawnY) < 400) continue;
@@ -738,45 +923,59 @@ public:
         if (zombiesOut.empty()) r["zombies"] = Json::array();
         return r;
     }
+    /// Why a zombie may not stand at a point (empty when it may); `relax`
+    /// below 1 lets a crowded level bring zombies nearer the spawn and each other.
+    /// Without a `reach` the brain's reach is not asked.
+    std::string zombieFault(const std::string& kind, double x, double y, double relax, const Reach* reach, const std::vector<Box>& saws,
+                            const std::vector<Standing>& at) const {
+        const double far = (kind == "tenderizer" ? kTenderizerSpawnDistance : kZombieSpawnDistance) * relax;
+        if (std::hypot(x - spawnX, y - spawnY) < far) return "stands within " + std::to_string(static_cast<int>(far)) + " of the spawn";
+        for (const Solid& s : solids)
+            if (s.group != kZombieSpot && distanceTo(s.box, x, y) < kZombieRadius + 24) return "stands in or against something solid";
+        for (const Box& b : toxic)
+            if (distanceTo(b, x, y) < kZombieRadius) return "stands in a toxic spill";
+        // Whatever its random stream, an idle zombie never wanders into a blade.
+        for (const Box& b : saws)
+            if (distanceTo(b, x, y) < zombieSawClearance(kind)) return "could wander into a saw";
+        // Apart by their real bodies, turned any way, and a little more while there is room.
+        for (const Standing& o : at) {
+            const double touching = zombieSpacing(kind, o.kind);
+            if (std::hypot(o.x - x, o.y - y) < std::max(touching, kZombieSpacing * relax)) return "stands too near another zombie";
+        }
+        if (reach && !reach->near(x, y, kBrainRadius + kZombieRadius)) return "is out of the brain's reach";
+        return "";
+    }
+    void standZombie(const std::string& kind, double x, double y, std::vector<Standing>& at) {
+        at.push_back({x, y, kind});
+        Json z;
+        z["type"] = kind;
+        z["x"] = static_cast<int>(x);
+        z["y"] = static_cast<int>(y);
+        zombiesOut.push_back(z);
+    }
     void placeZombies() {
         const nlohmann::json sofar = nlohmann::json::parse(record().dump());
         const Reach reach(sofar);
         const std::vector<Box> saws = sawRuns(sofar["actors"]);
-        struct Placed {
-            double x, y;
-            std::string kind;
-        };
-        std::vector<Placed> at;
+        std::vector<Standing> at;
+        for (const Pin& pin : plan.pins) {
+            if (!pin.zombie) continue;
+            // Its ground was kept, but a spill or a wall may still have come too near: another seed then.
+            const std::string why = zombieFault(pin.kind, pin.x, pin.y, 1.0, &reach, saws, at);
+            if (!why.empty()) fail("pinned " + pin.entry() + " (it " + why + ")");
+            standZombie(pin.kind, pin.x, pin.y, at);
+        }
         for (const auto& [kind, n] : plan.zombies) {
-            for (int i = 0; i < n; ++i) {
+            for (int i = 0; i < unpinned(true, kind, n); ++i) {
+                const auto points = byNearness(70, W - 70, 70, H - 70, 10, key("zombie", kind, i));
                 bool placed = false;
-                for (int t = 0; t < kTries * 10 && !placed; ++t) {
-                    const double relax = t > kTries * 5 ? 0.7 : 1.0;
-                    const double x = rng.range(70, static_cast<int>(W) - 70), y = rng.range(70, static_cast<int>(H) - 70);
-                    const double far = (kind == "tenderizer" ? kTenderizerSpawnDistance : kZombieSpawnDistance) * relax;
-                    if (std::hypot(x - spawnX, y - spawnY) < far) continue;
-                    bool bad = false;
-                    for (const Solid& s : solids)
-                        if (distanceTo(s.box, x, y) < kZombieRadius + 24) bad = true;
-                    for (const Box& b : toxic)
-                        if (distanceTo(b, x, y) < kZombieRadius) bad = true;
-                    // Whatever its random stream, an idle zombie never wanders into a blade.
-                    for (const Box& b : saws)
-                        if (distanceTo(b, x, y) < zombieSawClearance(kind)) bad = true;
-                    // Apart by their real bodies, turned any way, and a little more while there is room.
-                    for (const Placed& o : at) {
-                        const double touching = zombieSpacing(kind, o.kind);
-                        if (std::hypot(o.x - x, o.y - y) < std::max(touching, kZombieSpacing * relax)) bad = true;
+                for (double relax : {1.0, 0.7})
+                    for (size_t k = 0; k < points.size() && !placed; ++k) {
+                        const auto [x, y] = points[k];
+                        if (!zombieFault(kind, x, y, relax, &reach, saws, at).empty()) continue;
+                        standZombie(kind, x, y, at);
+                        placed = true;
                     }
-                    if (bad || !reach.near(x, y, kBrainRadius + kZombieRadius)) continue;
-                    at.push_back({x, y, kind});
-                    Json z;
-                    z["type"] = kind;
-                    z["x"] = static_cast<int>(x);
-                    z["y"] = static_cast<int>(y);
-                    zombiesOut.push_back(z);
-                    placed = true;
-                }
                 if (!placed) fail("a " + kind + " zombie");
             }
         }
@@ -785,6 +984,7 @@ public:
     Json build() {
         placeSpawn();
         placeSpawners();
+        placePins();
         const int saws = plan.count("saw");
         const int movingInside = plan.movingInsideSaws.value_or(std::min(plan.movingSaws, plan.insideSaws));
         const int movingEdge = plan.movingSaws - movingInside;
@@ -797,22 +997,22 @@ public:
         std::stable_sort(lineKinds.begin(), lineKinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         lineSawsFixed = plan.insideSaws - movingInside;
         lineSawsMoving = movingInside;
-        for (const auto& [kind, n] : lineKinds) lineSegmentsLeft += n;
-        for (auto& [kind, n] : lineKinds) {
+        for (const auto& [kind, ofKind] : lineKinds) lineSegmentsLeft += unpinned(false, kind, ofKind);
+        for (const auto& [kind, ofKind] : lineKinds) {
+            int n = unpinned(false, kind, ofKind);
             if (plan.rows > 0 && &kind == &lineKinds.front().first) {
                 const int placed = placeRows(kind, plan.rows, n);
                 lineSegmentsLeft -= placed;
                 n -= placed;
                 placeSawsBesideLines();  // the rows carry the saws
             }
-            placeLines(kind, n);
+            placeLines(kind, n, ofKind);
         }
         placeSawsBesideLines();
         placeFences(plan.count("electroCoil"), plan.count("electroBarrier"));
-        std::vector<std::string> items;
+        std::vector<std::pair<std::string, int>> items;
         for (const auto& [kind, n] : plan.actors)
-            if (isClusterProp(kind))
-                for (int i = 0; i < n; ++i) items.push_back(kind);
+            if (isClusterProp(kind)) items.push_back({kind, unpinned(false, kind, n)});
         placeProps(items);
         placeFloorZones("iceSheet", plan.count("iceSheet"));
         placeFloorZones("toxicSpill", plan.count("toxicSpill"));
@@ -856,6 +1056,8 @@ nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed, i
                 return r;
             }
             last = faults.front();
+        } catch (const PinFault&) {
+            throw;
         } catch (const std::runtime_error& e) {
             last = e.what();
         }

@@ -30,7 +30,8 @@ private:
 /// placement rule, is laid out again from the next seed; `seedsTried` tells
 /// how many it took (the plan's per-level seed can then be set to the one
 /// that fitted, so the next run gets there at once). Throws
-/// std::runtime_error naming the level and the kind that found no room.
+/// std::runtime_error naming the level and the kind that found no room, or
+/// at once, with no other seed tried, the pin the placement rules refuse.
 nlohmann::ordered_json generateLevel(const LevelPlan& plan, uint64_t planSeed, int* seedsTried = nullptr);
 
 /// The record as the committed files hold it: one field a line, one actor

@@ -2,6 +2,17 @@
 // The plan the level generator builds from: for every level its size, its
 // placed zombies by kind, its spawners with all their keys, and how many
 // actor entries of each kind it holds. Data, read from one JSON file.
+//
+// A level may pin some of its entries where its designer wants them, beside
+// the counts:
+//   "pins": [{"actor": "crate", "index": 2, "x": 300, "y": 400},
+//            {"actor": "woodBarricade", "index": 0, "x": 53, "y": 600, "orientation": "v"},
+//            {"zombie": "normal", "index": 0, "x": 320, "y": 200}]
+// "actor" or "zombie" names the kind (a kind may be both: the bumper post and
+// the bumper zombie), "index" which of the level's entries of that kind, from
+// 0; the position is the entry's own, as the record writes it, and a line
+// kind's segment also takes its "orientation" ("h" or "v"). Saws, fences,
+// spawners and floor and flee zones are not pinned.
 
 #include <cstdint>
 #include <map>
@@ -12,6 +23,18 @@
 #include <nlohmann/json.hpp>
 
 namespace levels {
+
+/// One entry set in place by the plan rather than by the generator.
+struct Pin {
+    bool zombie = false;               ///< a placed zombie, or else an actor entry
+    std::string kind;
+    int index = 0;                     ///< which entry of the kind, from 0
+    int x = 0, y = 0;
+    std::string orientation;           ///< "h" or "v" for a line kind's segment, else empty
+
+    /// "crate 2" or "zombie normal 0", as faults name the entry.
+    std::string entry() const { return (zombie ? "zombie " : "") + kind + " " + std::to_string(index); }
+};
 
 struct LevelPlan {
     std::string name;                  ///< "level2-3"
@@ -35,9 +58,12 @@ struct LevelPlan {
     std::optional<double> passage;
     bool wholeIceSheet = false;        ///< one ice sheet covering the whole rectangle
     std::vector<int> fleeRadii;        ///< one flee zone per radius (world units)
+    std::vector<Pin> pins;
     uint64_t seed = 1;                 ///< tried again with another seed when a layout will not fit
 
     int count(const std::string& kind) const;
+    /// The pin of an entry, or null when the generator places it.
+    const Pin* pinOf(bool zombie, const std::string& kind, int index) const;
     bool horde() const { return hordeTotal.has_value(); }
 };
 
@@ -46,7 +72,9 @@ struct Plan {
     std::vector<LevelPlan> levels;
 };
 
-/// Reads the plan; throws std::runtime_error naming the level and key at fault.
+/// Reads the plan; throws std::runtime_error naming the level and key at
+/// fault (a pin too: of a kind the level does not hold, past its count, twice
+/// or with a key it does not take).
 Plan readPlan(const std::string& path);
 
 } // namespace levels

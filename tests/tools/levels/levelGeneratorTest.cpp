@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "game/enemies/enemyKinds.h"
@@ -123,6 +124,167 @@ TEST(LevelGenerator, PlanFaultsNameTheLevel) {
         FAIL() << "a plan with a size in words was read";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("level2-4"), std::string::npos) << e.what();
+    }
+}
+
+/// One level of the real plan, as JSON and as read, so a test can add to it.
+struct RealLevel {
+    uint64_t planSeed = 0;
+    nlohmann::ordered_json entry;
+};
+RealLevel realLevel(const std::string& name) {
+    const auto plan = nlohmann::ordered_json::parse(readFile(kSource + "/tools/levels/plan.json"));
+    for (const auto& l : plan["levels"])
+        if (l["name"] == name) return {plan["seed"].get<uint64_t>(), l};
+    ADD_FAILURE() << "the plan has no " << name;
+    return {};
+}
+/// The level as the generator reads it, through a plan file of its own
+/// (one a test: the tests run side by side).
+levels::LevelPlan readBack(const RealLevel& l) {
+    const std::string path = ::testing::TempDir() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-plan.json";
+    std::ofstream(path) << nlohmann::ordered_json{{"seed", l.planSeed}, {"levels", {l.entry}}}.dump();
+    return levels::readPlan(path).levels.at(0);
+}
+/// The record's entries, one line each.
+std::multiset<std::string> entriesOf(const nlohmann::ordered_json& r) {
+    std::multiset<std::string> out;
+    for (const char* list : {"actors", "zombies"})
+        for (const auto& e : r[list]) out.insert(e.dump());
+    return out;
+}
+/// How many of `before`'s entries `after` no longer holds.
+int moved(const std::multiset<std::string>& before, std::multiset<std::string> after) {
+    int n = 0;
+    for (const std::string& e : before) {
+        auto it = after.find(e);
+        if (it == after.end()) ++n;
+        else after.erase(it);
+    }
+    return n;
+}
+nlohmann::ordered_json laidOut(const RealLevel& l, int* tried = nullptr) { return levels::generateLevel(readBack(l), l.planSeed, tried); }
+
+TEST(LevelGenerator, PinnedEntriesStandExactlyWhereThePlanSetsThem) {
+    RealLevel l = realLevel("level1-4");  // 900 by 1100, the brain at the bottom
+    l.entry["pins"] = json::parse(R"([{"actor": "crate", "index": 1, "x": 39, "y": 48},
+        {"actor": "concreteBarricade", "index": 0, "x": 879, "y": 560, "orientation": "v"},
+        {"zombie": "normal", "index": 2, "x": 450, "y": 300}])");
+    const auto r = json::parse(laidOut(l).dump());
+    auto holds = [&](const char* list, const char* entry) {
+        for (const auto& e : r[list])
+            if (e == json::parse(entry)) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds("actors", R"({"type": "crate", "x": 39, "y": 48})"));
+    EXPECT_TRUE(holds("actors", R"({"type": "concreteBarricade", "x": 879, "y": 560, "orientation": "v"})"));
+    EXPECT_TRUE(holds("zombies", R"({"type": "normal", "x": 450, "y": 300})"));
+    // The pins are of the level's entries, not added to them.
+    auto count = [&](const char* list, const char* type) {
+        int n = 0;
+        for (const auto& e : r[list]) n += e["type"] == type;
+        return n;
+    };
+    EXPECT_EQ(count("actors", "crate"), l.entry["actors"]["crate"].get<int>());
+    EXPECT_EQ(count("actors", "concreteBarricade"), l.entry["actors"]["concreteBarricade"].get<int>());
+    EXPECT_EQ(count("zombies", "normal"), l.entry["zombies"]["normal"].get<int>());
+}
+
+// One entry more, or a pin moved, on real levels: what was placed before it
+// stays put, and of the rest only what it now stands in the way of moves
+// (and whatever that, moving a little, stands in the way of; a pin moved also
+// gives back its old spot to what kept clear of it), where a shared random
+// sequence re-laid the whole level. At most: five entries for a prop, a line
+// segment or a pin, three for a zombie.
+TEST(LevelGenerator, OneChangedEntryLeavesTheRestOfItsLevelWhereItWas) {
+    enum Kind { Prop, Segment, Zombie };
+    struct Case {
+        const char* level;
+        Kind what;
+        const char* kind;               ///< the one added, or the pinned entry's kind
+        const char* pinFrom = nullptr;  ///< a pin moved from here to `pinTo` instead of an entry added
+        const char* pinTo = nullptr;
+    };
+    const Case cases[] = {
+        {"level1-4", Prop, "crate"},
+        {"level2-5", Prop, "crate"},
+        {"level4-12", Prop, "crate"},
+        {"level4-4", Prop, "chemBarrel"},
+        {"level1-3", Segment, "woodBarricade"},
+        {"level2-5", Segment, "woodBarricade"},
+        {"level3-1", Segment, "iceBarricade"},
+        {"level1-4", Segment, "concreteBarricade"},
+        {"level1-3", Zombie, "normal"},
+        {"level3-1", Zombie, "normal"},
+        {"level4-4", Zombie, "normal"},
+        {"level1-4", Prop, "crate", R"({"actor": "crate", "index": 0, "x": 39, "y": 48})", R"({"actor": "crate", "index": 0, "x": 861, "y": 48})"},
+        {"level1-7", Zombie, "normal", R"({"zombie": "normal", "index": 0, "x": 450, "y": 300})",
+         R"({"zombie": "normal", "index": 0, "x": 600, "y": 200})"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.level) + (c.pinFrom ? " with its pin moved" : std::string(" with one ") + c.kind + " more");
+        const char* list = c.what == Zombie ? "zombies" : "actors";
+        RealLevel before = realLevel(c.level), after = before;
+        if (c.pinFrom) {
+            before.entry["pins"] = json::array({json::parse(c.pinFrom)});
+            after.entry["pins"] = json::array({json::parse(c.pinTo)});
+        } else {
+            after.entry[list][c.kind] = after.entry[list][c.kind].get<int>() + 1;
+        }
+        int triedBefore = 0, triedAfter = 0;
+        const auto a = laidOut(before, &triedBefore), b = laidOut(after, &triedAfter);
+        // Another seed would lay the whole level anew: the case would show nothing.
+        ASSERT_EQ(triedBefore, triedAfter) << what << ": pick a case that fits at the same seed";
+        const auto was = entriesOf(a), now = entriesOf(b);
+        EXPECT_EQ(now.size(), was.size() + (c.pinFrom ? 0 : 1)) << what;
+        // The moved pin itself aside.
+        EXPECT_LE(moved(was, now), c.pinFrom ? 5 + 1 : c.what == Zombie ? 3 : 5) << what;
+        // Placed before a prop: every line, saw, fence, spawner and zone; before a zombie, every actor.
+        // (A pin comes first of all: whatever kept clear of its old spot may come back.)
+        if (c.what != Segment && !c.pinFrom) {
+            std::multiset<std::string> earlier;
+            for (const auto& e : a["actors"])
+                if (c.what == Zombie || e.contains("orientation") || !e.contains("x") || e.contains("w") || e["type"] == "spawner")
+                    earlier.insert(e.dump());
+            EXPECT_EQ(moved(earlier, now), 0) << what << ": something placed before it moved";
+        }
+    }
+}
+
+TEST(LevelGenerator, ABadPinNamesTheLevelTheEntryAndWhatIsWrong) {
+    struct Case {
+        const char* pins;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"([{"actor": "forklift", "index": 0, "x": 39, "y": 48}])", "holds no forklift"},
+        {R"([{"actor": "crate", "index": 3, "x": 39, "y": 48}])", "holds 3 of them"},
+        {R"([{"actor": "crate", "index": 0, "x": 39, "y": 48}, {"actor": "crate", "index": 0, "x": 861, "y": 48}])", "pinned twice"},
+        {R"([{"actor": "crate", "index": 0, "x": 39, "y": 48, "angle": 90}])", "no key \"angle\""},
+        {R"([{"actor": "crate", "index": 0, "x": 39, "y": 48, "orientation": "up"}])", "orientation is"},
+        {R"([{"actor": "crate", "index": 0, "x": -100, "y": 500}])", "sticks out of the level"},
+        {R"([{"actor": "crate", "index": 0, "x": 100, "y": 500}])", "narrower than a passage"},
+        {R"([{"actor": "crate", "index": 0, "x": 450, "y": 1000}])", "of the spawn"},
+        {R"([{"actor": "crate", "index": 0, "x": 39, "y": 48}, {"actor": "crate", "index": 1, "x": 39, "y": 200}])", "crowds"},
+        {R"([{"actor": "concreteBarricade", "index": 0, "x": 21, "y": 500}])", "takes an \"orientation\""},
+        {R"([{"actor": "crate", "index": 0, "x": 39, "y": 48, "orientation": "h"}])", "takes no \"orientation\""},
+        {R"([{"zombie": "normal", "index": 0, "x": 450, "y": 700}])", "of the spawn"},
+        {R"([{"zombie": "normal", "index": 0, "x": 20, "y": 300}])", "outside the level"},
+    };
+    for (const Case& c : cases) {
+        RealLevel l = realLevel("level1-4");
+        l.entry["pins"] = json::parse(c.pins);
+        try {
+            laidOut(l);
+            ADD_FAILURE() << c.pins << " was laid out";
+        } catch (const std::runtime_error& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("level1-4"), std::string::npos) << m;
+            EXPECT_NE(m.find(json::parse(c.pins)[0].contains("zombie") ? "zombie normal 0" : "pin of "), std::string::npos) << m;
+            EXPECT_NE(m.find(c.fault), std::string::npos) << c.pins << ": " << m;
+            // The plan is at fault, not the seed: no other seeds are tried.
+            EXPECT_EQ(m.find("seeds)"), std::string::npos) << m;
+        }
     }
 }
 
