@@ -72,3 +72,43 @@ function(cranidoo_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# The kinds a folder declares, gathered from its headers into a list that the
+# folder's registration includes, so that a new kind is its file pair alone.
+# A header declares one by a line of its own in the folder's namespace:
+#   ActorKind crateKind();
+# The list ("declaredKinds.inc" in the build folder) is made again whenever a
+# header of the folder changes.
+#   cranidoo_declared_kinds(TARGET game_worldObjects NAMESPACE game::worldObjects)
+function(cranidoo_declared_kinds)
+  cmake_parse_arguments(A "" "TARGET;NAMESPACE" "" ${ARGN})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(SORT headers)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headers})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(includes "")
+  set(entries "")
+  foreach(header ${headers})
+    file(STRINGS ${header} lines REGEX "^ActorKind [A-Za-z0-9_]+Kind\\(\\);")
+    if(lines)
+      get_filename_component(name ${header} NAME)
+      string(APPEND includes "#include \"${folder}/${name}\"\n")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^ActorKind ([A-Za-z0-9_]+)\\(\\);.*" "\\1" declaration "${line}")
+        string(APPEND entries "    ${declaration},\n")
+      endforeach()
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/declaredKinds.inc CONTENT
+"// Made by cranidoo_declared_kinds from the headers of ${folder}: not to be edited.
+#include <vector>
+
+#include \"game/level/actorContracts.h\"
+${includes}
+namespace ${A_NAMESPACE} {
+inline const std::vector<ActorKind (*)()> kDeclaredKinds = {
+${entries}};
+}
+" @ONLY)
+  target_include_directories(${A_TARGET} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
