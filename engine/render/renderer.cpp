@@ -9,10 +9,6 @@
 #include "engine/render/texture.h"
 
 namespace eng {
-namespace detail {
-uint64_t registerRenderer(SDL_Renderer* r);
-void unregisterRenderer(SDL_Renderer* r);
-} // namespace detail
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
     std::unique_ptr<Renderer> r(new Renderer());
