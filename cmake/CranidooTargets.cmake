@@ -1,8 +1,22 @@
 # Shared compile settings, and helpers so that each folder's CMakeLists stays short.
 
+# Warnings our code builds clean with (CI makes them errors). Outside headers
+# come in as system headers and stay quiet. The sign of an index is left
+# alone: every int used as one would need a cast that tells nothing.
+set(CRANIDOO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast -Wcast-qual
+  -Wzero-as-null-pointer-constant -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override -Wextra-semi
+  -Wmissing-declarations -Wredundant-decls -Wmismatched-tags -Wundef -Wformat=2 -Wimplicit-fallthrough)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND CRANIDOO_WARNINGS -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wdeprecated-copy-dtor
+    -Wunused-const-variable=1)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Clang's -Wconversion takes in -Wsign-conversion, GCC's does not.
+  list(APPEND CRANIDOO_WARNINGS -Wno-sign-conversion)
+endif()
+
 # Warnings (and sanitizers when asked) for a target of ours.
 function(cranidoo_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE ${CRANIDOO_WARNINGS})
   if(CRANIDOO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -30,7 +30,8 @@ std::string writeTone(const std::string& name, double seconds, int channels, int
     const auto frames = static_cast<sf_count_t>(seconds * kRate);
     std::vector<float> data(static_cast<size_t>(frames) * channels);
     for (sf_count_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) data[i * channels + c] = 0.3f * std::sin(i * 0.05 * (c + 1));
+        for (int c = 0; c < channels; ++c)
+            data[i * channels + c] = static_cast<float>(0.3f * std::sin(static_cast<double>(i) * 0.05 * (c + 1)));
     sf_writef_float(f, data.data(), frames);
     sf_close(f);
     return path;
@@ -49,8 +50,8 @@ void fill(Mixer& mix, SoundPtr mono, SoundPtr stereo, StreamPtr music) {
     mix.reserveChannels(27);
     mix.play(music, {.channel = 1, .loops = -1});
     for (int ch = 2; ch <= Mixer::kChannels; ++ch) {
-        mix.setPitch(ch, 0.8f + 0.013f * ch);
-        mix.setVolume(ch, 0.2f + 0.02f * ch);
+        mix.setPitch(ch, 0.8f + 0.013f * static_cast<float>(ch));
+        mix.setVolume(ch, 0.2f + 0.02f * static_cast<float>(ch));
         mix.play(ch % 2 ? mono : stereo, {.channel = ch, .loops = -1, .fadeInMs = ch % 3 ? 0.0 : 100000.0});
     }
 }

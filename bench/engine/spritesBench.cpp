@@ -28,7 +28,7 @@ eng::SheetPtr makeSheet(const std::string& dir) {
             for (int x = 0; x < px; ++x) {
                 const double dx = x - px / 2 + 0.5, dy = y - px / 2 + 0.5;
                 const bool in = dx * dx + dy * dy < (px / 2) * (px / 2);
-                const Uint32 c = in ? SDL_MapRGBA(s->format, 255, 255 - f * 20, 200, 255) : 0;
+                const Uint32 c = in ? SDL_MapRGBA(s->format, 255, static_cast<Uint8>(255 - f * 20), 200, 255) : 0;
                 static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + f * px + x] = c;
             }
     IMG_SavePNG(s, (dir + "/bench@2x.png").c_str());

@@ -33,7 +33,7 @@ public:
     int64_t frames() const { return frames_; }
 
     /// Length in milliseconds at pitch 1.
-    double lengthMs() const { return sampleRate_ > 0 ? frames_ * 1000.0 / sampleRate_ : 0.0; }
+    double lengthMs() const { return sampleRate_ > 0 ? static_cast<double>(frames_) * 1000.0 / sampleRate_ : 0.0; }
 
     /// True once the mixer disposed of it; a disposed source plays nothing.
     bool disposed() const { return disposed_; }

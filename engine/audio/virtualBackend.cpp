@@ -101,7 +101,7 @@ void VirtualBackend::advance(double nowMs, double dtMs, std::vector<int>& ended)
     for (int i = 1; i <= kVoices; ++i) {
         Voice& v = voices_[i];
         if (!v.source || v.paused) continue;
-        const double framesPerMs = v.source->sampleRate() * v.pitch / 1000.0;
+        const double framesPerMs = static_cast<float>(v.source->sampleRate()) * v.pitch / 1000.0;
         if (framesPerMs <= 0.0) continue;
         const double left = play(v, dtMs * framesPerMs);
         if (left < 0.0) continue;

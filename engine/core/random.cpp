@@ -17,7 +17,7 @@ int Random::range(int lo, int hi) {
 
 double Random::real() {
     const uint64_t hi = gen_() >> 5, lo = gen_() >> 6;  // 53 bits
-    return (hi * 67108864.0 + lo) / 9007199254740992.0;
+    return (static_cast<double>(hi) * 67108864.0 + static_cast<double>(lo)) / 9007199254740992.0;
 }
 
 } // namespace eng

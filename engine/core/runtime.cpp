@@ -14,6 +14,7 @@
 #include "engine/core/desktopWindow.h"
 #include "engine/display/group.h"
 #include "engine/display/sprite.h"
+#include "engine/display/text.h"
 #include "engine/input/touch.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -22,9 +23,6 @@
 #include "engine/time/tweens.h"
 
 namespace eng {
-namespace detail {
-void closeFonts();
-}
 namespace {
 Runtime* g_current = nullptr;
 

@@ -76,14 +76,14 @@ void Sprite::play() {
 
 void Sprite::pause() { playing_ = false; }
 
-void Sprite::setSequence(const std::string& name) {
-    if (playing_ && current() && current()->name == name) return;
-    restartSequence(name);
+void Sprite::setSequence(const std::string& sequenceName) {
+    if (playing_ && current() && current()->name == sequenceName) return;
+    restartSequence(sequenceName);
 }
 
-void Sprite::restartSequence(const std::string& name) {
+void Sprite::restartSequence(const std::string& sequenceName) {
     for (size_t i = 0; i < sequences_.size(); ++i) {
-        if (sequences_[i].name != name) continue;
+        if (sequences_[i].name != sequenceName) continue;
         seq_ = static_cast<int>(i);
         playing_ = false;
         pass_ = 0;
@@ -91,7 +91,7 @@ void Sprite::restartSequence(const std::string& name) {
         showIndex(0);
         return;
     }
-    print("sprite sequence not found: \"" + name + "\"");
+    print("sprite sequence not found: \"" + sequenceName + "\"");
 }
 
 void Sprite::setFrame(int index) {

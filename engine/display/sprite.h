@@ -46,11 +46,11 @@ public:
     /// is already playing is left playing where it is, so a caller that asks
     /// for it on every frame does not freeze it on its first frame. An
     /// unknown name logs one line and changes nothing.
-    void setSequence(const std::string& name);
+    void setSequence(const std::string& sequenceName);
     /// As setSequence, but rewinds (and pauses) the sequence even when it is
     /// the one playing: for an animation that starts over each time it is
     /// triggered (a bite, a button's pop). Call play() to run it.
-    void restartSequence(const std::string& name);
+    void restartSequence(const std::string& sequenceName);
     const std::string& sequence() const;
     /// Shows position `index` (1-based) of the current sequence; keeps playing
     /// from there if playing. Out-of-range indices are clamped.

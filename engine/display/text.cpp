@@ -15,16 +15,12 @@
 namespace eng {
 namespace detail {
 
+namespace {
 // Open fonts by file and pixel size; closed by the runtime before the font
 // library shuts down.
 std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
     static std::map<std::pair<std::string, int>, TTF_Font*> m;
     return m;
-}
-
-void closeFonts() {
-    for (auto& [key, f] : fonts()) TTF_CloseFont(f);
-    fonts().clear();
 }
 
 TTF_Font* font(const std::string& name, int px) {
@@ -43,6 +39,12 @@ TTF_Font* font(const std::string& name, int px) {
     }
     fonts()[key] = f;
     return f;
+}
+} // namespace
+
+void closeFonts() {
+    for (auto& [key, f] : fonts()) TTF_CloseFont(f);
+    fonts().clear();
 }
 
 } // namespace detail

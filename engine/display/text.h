@@ -41,4 +41,10 @@ private:
 
 using TextPtr = std::shared_ptr<Text>;
 
+namespace detail {
+/// Closes every font the texts opened; the runtime calls it before the font
+/// library shuts down.
+void closeFonts();
+} // namespace detail
+
 } // namespace eng

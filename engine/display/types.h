@@ -11,7 +11,8 @@ struct Color {
     static Color gray(float level, float alpha = 1) { return {level, level, level, alpha}; }
     /// From 0..255 channels.
     static Color bytes(int r, int g, int b, int a = 255) {
-        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+        return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f, static_cast<float>(b) / 255.f,
+                static_cast<float>(a) / 255.f};
     }
 };
 

@@ -94,7 +94,8 @@ bool MovieDecoder::nextFrame(MovieFrame& out) {
         int rc = avcodec_receive_frame(video_, frame_);
         if (rc == 0) {
             const int64_t pts = frame_->best_effort_timestamp;
-            double t = pts != AV_NOPTS_VALUE ? pts * timeBase_ * 1000.0 : lastTimeMs_ + frameMillis_;
+            double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * timeBase_ * 1000.0
+                                             : lastTimeMs_ + frameMillis_;
             if (lastTimeMs_ >= 0 && t <= lastTimeMs_) t = lastTimeMs_ + frameMillis_;  // keep time moving on
             lastTimeMs_ = t;
 

@@ -9,10 +9,6 @@
 #include "engine/render/texture.h"
 
 namespace eng {
-namespace detail {
-uint64_t registerRenderer(SDL_Renderer* r);
-void unregisterRenderer(SDL_Renderer* r);
-} // namespace detail
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int w, int h) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -173,8 +169,10 @@ bool Renderer::missesTarget(const SDL_Vertex* verts, int numVerts) const {
     if (!(x0 <= x1 && y0 <= y1)) return false;  // NaN: let the drawing path decide
     SDL_Rect area{0, 0, width_, height_};
     if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &area, &area)) return true;
-    return x1 < area.x - kCullMargin || y1 < area.y - kCullMargin || x0 > area.x + area.w + kCullMargin ||
-           y0 > area.y + area.h + kCullMargin;
+    const float left = static_cast<float>(area.x) - kCullMargin, top = static_cast<float>(area.y) - kCullMargin;
+    const float right = static_cast<float>(area.x + area.w) + kCullMargin;
+    const float bottom = static_cast<float>(area.y + area.h) + kCullMargin;
+    return x1 < left || y1 < top || x0 > right || y0 > bottom;
 }
 
 void Renderer::drawTriangles(Texture* tex, BlendMode blend, const SDL_Vertex* verts, int numVerts,

@@ -13,15 +13,11 @@ namespace detail {
 // SDL frees a renderer's textures with it, so a texture must know whether
 // the renderer that made it is still alive before it frees or reuses its own.
 // Serials (not pointers) because a new renderer may reuse an old address.
+namespace {
 std::map<SDL_Renderer*, uint64_t>& liveRenderers() {
     static std::map<SDL_Renderer*, uint64_t> m;
     return m;
 }
-uint64_t registerRenderer(SDL_Renderer* r) {
-    static uint64_t next = 1;
-    return liveRenderers()[r] = next++;
-}
-void unregisterRenderer(SDL_Renderer* r) { liveRenderers().erase(r); }
 uint64_t serialOf(SDL_Renderer* r) {
     auto it = liveRenderers().find(r);
     return it == liveRenderers().end() ? 0 : it->second;
@@ -31,6 +27,13 @@ bool serialAlive(uint64_t serial) {
         if (s == serial) return true;
     return false;
 }
+} // namespace
+
+uint64_t registerRenderer(SDL_Renderer* r) {
+    static uint64_t next = 1;
+    return liveRenderers()[r] = next++;
+}
+void unregisterRenderer(SDL_Renderer* r) { liveRenderers().erase(r); }
 
 } // namespace detail
 

@@ -18,6 +18,13 @@ namespace soft {
 struct RowRuns;
 }
 
+namespace detail {
+/// A renderer enters itself on creation and leaves on destruction, so that a
+/// texture can tell whether the renderer that made it is still alive.
+uint64_t registerRenderer(SDL_Renderer* r);
+void unregisterRenderer(SDL_Renderer* r);
+} // namespace detail
+
 /// Pixels of one image file (or of rendered text). The surface is kept so a
 /// texture can be made for whichever renderer draws it, and so sizes are
 /// known headless. Freed when the last object and the cache let go.

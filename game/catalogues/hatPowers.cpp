@@ -37,7 +37,7 @@ int randomInt(int lo, int hi) { return eng::rt().random().range(lo, hi); }
 /// A random colour, each channel a whole number 0..255.
 void tintRandomly(eng::DisplayObject& object) {
     const int r = randomInt(0, 255), g = randomInt(0, 255), b = randomInt(0, 255);
-    object.setFillColor(r / 255.0f, g / 255.0f, b / 255.0f);
+    object.setFillColor(eng::Color::bytes(r, g, b));
 }
 
 /// Runs `props` on a burst particle and frees it when the fade ends. The

@@ -200,8 +200,8 @@ void Spawner::showSmoke() {
 void Spawner::becomeBroken() {
     if (isBreaking || isBroken) return;
     LevelState* level = playLevel();
-    const double x = displayObject ? displayObject->x() : 0;
-    const double y = displayObject ? displayObject->y() : 0;
+    const double px = displayObject ? displayObject->x() : 0;
+    const double py = displayObject ? displayObject->y() : 0;
     eng::print("spawner: died");
 
     removeCollision();
@@ -213,11 +213,11 @@ void Spawner::becomeBroken() {
     if (flipped) {
         first->setXScale(-1);
         second->setXScale(-1);
-        first->setPosition(x - kPartSpacing, y);
-        second->setPosition(x, y);
+        first->setPosition(px - kPartSpacing, py);
+        second->setPosition(px, py);
     } else {
-        first->setPosition(x, y);
-        second->setPosition(x - kPartSpacing, y);
+        first->setPosition(px, py);
+        second->setPosition(px - kPartSpacing, py);
     }
     displayObject = first;
     backgroundObject = second;
@@ -240,7 +240,7 @@ void Spawner::becomeBroken() {
         auto guts = eng::display::newSheetImage(background, gutsSheet_, random.range(1, 8));
         const int dx = random.range(-kGutsScatterX, kGutsScatterX);
         const int dy = random.range(-kGutsScatterY, kGutsScatterY);
-        guts->setPosition(x + dx, y + dy);
+        guts->setPosition(px + dx, py + dy);
         debris.push_back(DebrisPiece{guts, 1});
     }
     isBreaking = true;

@@ -60,7 +60,7 @@ inline constexpr int kDebrisPushJitter = 10;
 /// guts frames 1 to 6.
 inline constexpr int kLimbOrGutsRoll = 9;
 /// The Cold Snap's tint of a zombie sprite.
-inline constexpr double kColdSnapTintR = 128.0 / 255.0, kColdSnapTintG = 128.0 / 255.0, kColdSnapTintB = 1.0;
+inline constexpr float kColdSnapTintR = 128.0f / 255.0f, kColdSnapTintG = 128.0f / 255.0f, kColdSnapTintB = 1.0f;
 
 inline constexpr const char* kSplatImage = "art/particles/part_splat.png";
 

@@ -10,8 +10,8 @@
 
 namespace game {
 
-std::unique_ptr<Sweat> Sweat::create(LevelState& level, Brain& brain, bool clockwise, const eng::GroupPtr& parent) {
-    std::unique_ptr<Sweat> s(new Sweat(level, brain));
+std::unique_ptr<Sweat> Sweat::create(LevelState& level, Brain& owner, bool clockwise, const eng::GroupPtr& parent) {
+    std::unique_ptr<Sweat> s(new Sweat(level, owner));
     s->displayObject = eng::display::newImageRect(parent ? parent : level.worldGroup, "art/particles/part_sweat.png", 20, 15);
     s->clockwise = clockwise;
     if (clockwise) {

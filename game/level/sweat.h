@@ -20,9 +20,9 @@ inline constexpr double kSweatFlashMs = 400.0;
 
 class Sweat {
 public:
-    /// A drop around `brain`'s display object; the first travels clockwise.
+    /// A drop around `owner`'s display object; the first travels clockwise.
     /// Its image goes into `parent`, or the world group when none is given.
-    static std::unique_ptr<Sweat> create(LevelState& level, Brain& brain, bool clockwise,
+    static std::unique_ptr<Sweat> create(LevelState& level, Brain& owner, bool clockwise,
                                          const eng::GroupPtr& parent = nullptr);
 
     eng::ImagePtr displayObject;
@@ -42,7 +42,7 @@ public:
     void update();
 
 private:
-    Sweat(LevelState& level, Brain& brain) : level_(level), brain_(brain) {}
+    Sweat(LevelState& level, Brain& owner) : level_(level), brain_(owner) {}
     LevelState& level_;
     Brain& brain_;
     eng::TweenHandle flash_;

@@ -9,7 +9,7 @@
 namespace game {
 
 namespace {
-constexpr double kDimAlpha = 192.0 / 255.0;
+constexpr float kDimAlpha = 192.0f / 255.0f;
 constexpr double kArrowsSize = 150, kArrowsScale = 0.3;
 constexpr double kTextAboveArrows = 1.1;  ///< arrows' drawn heights above their centre
 constexpr double kSpinTurn = 180, kSpinMs = 500;

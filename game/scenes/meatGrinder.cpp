@@ -25,14 +25,15 @@ namespace game {
 
 namespace {
 
-constexpr double kDimAlpha = 128.0 / 255.0;
+constexpr float kDimAlpha = 128.0f / 255.0f;
 constexpr double kSplashSize = 195, kInnerSplashScale = 2.5, kOuterSplashScale = 3.5;
 constexpr double kInnerSplashGrey = 128.0 / 255.0, kOuterSplashGrey = 64.0 / 255.0;
 constexpr double kInnerSplashTurn = 0.7, kOuterSplashTurn = -0.2;
 constexpr double kNextY = 0.9, kNextGrey = 64.0 / 255.0;
 constexpr double kGrinderScale = 0.75;
 constexpr double kBackDx = 34, kBackDy = -64.5;
-constexpr double kColumnDx = 37.5, kColumnJitter = 20, kColumnLift = 0.2, kColumnStep = 5;
+constexpr double kColumnDx = 37.5, kColumnLift = 0.2, kColumnStep = 5;
+constexpr int kColumnJitter = 20;
 constexpr double kMouthShare = 0.25;  ///< of the grinder's drawn height above its centre
 
 constexpr double kStarWidth = 65, kStarHeight = 63, kStarSpacing = 1.4;
@@ -52,7 +53,8 @@ constexpr double kHandleRadius = 50, kCrankDensity = 2, kCrankFriction = 0.8;
 
 constexpr double kHintSize = 150, kHintStep = 0.05, kHintMaxAlpha = 0.5;
 constexpr double kCoinRadius = 7, kCoinDensity = 5, kCoinImpulse = -0.0009;
-constexpr double kCoinDx = -65, kCoinDy = 17, kCoinJitterX = 13, kCoinJitterY = 20;
+constexpr double kCoinDx = -65, kCoinDy = 17;
+constexpr int kCoinJitterX = 13, kCoinJitterY = 20;
 
 const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kPaleGreen = eng::Color::bytes(192, 255, 192, 255);

@@ -74,7 +74,7 @@ std::vector<const char*> hordeDigitFrames(int hordeSize) {
 
 // 192 points apart, three icons already stand off a 320-point screen: a row
 // that does not fit is spread evenly across it instead, each in its own share.
-double bonusIconSpacing(int n) {
+static double bonusIconSpacing(int n) {
     const double rowWidth = kIconSpacing * (n - 1) + kIconScale * kIconWidth;
     return n > 1 && rowWidth > screenW ? screenW / n : kIconSpacing;
 }
@@ -279,7 +279,7 @@ void Notification::buildHorde() {
     }
 }
 
-void Notification::hide() {
+void Notification::dismiss() {
     eng::rt().scenes().hideOverlay(eng::SceneEffect::ZoomOutInFade, kNotificationFadeMs);
 }
 
@@ -299,7 +299,7 @@ void Notification::closeNotification() {
         pressed(yesButton);
     }
     if (splash) splash->removeAllListeners();
-    hide();
+    dismiss();
 }
 
 void Notification::confirmNotification() {
@@ -318,7 +318,7 @@ void Notification::confirmNotification() {
             eng::print("notification: no shop to confirm the purchase with");
         }
     }
-    hide();
+    dismiss();
     if (isRating_) {
         savedData.hasRatedApp = true;
         saveUserData();  // or the next launch asks again
@@ -334,7 +334,7 @@ void Notification::cancelNotification() {
     playOnChannel(sfx.menu.pause.touch01, audioChannels.ui);
     disableButtons();
     pressed(noButton);
-    hide();
+    dismiss();
 }
 
 void Notification::destroy(eng::SceneEvent&) {

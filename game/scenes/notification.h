@@ -68,7 +68,7 @@ private:
     void buildHorde();
     void presentAnim(int stage);
     void disableButtons();
-    void hide();
+    void dismiss();
 
     std::string type_;
     nlohmann::json params_;

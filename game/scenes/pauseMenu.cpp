@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 
-constexpr double kDimAlpha = 128.0 / 255.0;
+constexpr float kDimAlpha = 128.0f / 255.0f;
 constexpr double kContinueY = 0.275, kContinueLift = 10;
 constexpr double kResetY = 0.425, kLevelSelectY = 0.575, kLabY = 0.725;
 constexpr double kSmallButtonScale = 0.85;

@@ -103,8 +103,8 @@ void BreakableProp::handleCollision(const eng::physics::CollisionEvent& event) {
 }
 
 void BreakableProp::becomeBroken() {
-    const double x = displayObject->x();
-    const double y = displayObject->y();
+    const double px = displayObject->x();
+    const double py = displayObject->y();
     // The intact image takes its body and listener with it.
     removeCollision();
     displayObject->removeSelf();
@@ -112,14 +112,14 @@ void BreakableProp::becomeBroken() {
     eng::ObjectPtr base;
     if (!recipe_.baseFrame.empty()) {
         base = eng::display::newSheetImage(layerGroup(recipe_.baseLayer), sheet_, frameOf(sheet_, recipe_.baseFrame));
-        base->setPosition(x, y);
+        base->setPosition(px, py);
         displayObject = base;
     } else {
         // A bare position, so a star found on this prop shows where it stood.
-        oldX = x;
-        oldY = y;
+        oldX = px;
+        oldY = py;
         auto record = std::make_shared<eng::Group>();
-        record->setPosition(x, y);
+        record->setPosition(px, py);
         displayObject = record;
     }
     isBreaking = true;
@@ -130,7 +130,7 @@ void BreakableProp::becomeBroken() {
         putInLayer(base, recipe_.baseLayer);
         if (recipe_.baseMulch) debris.push_back(DebrisPiece{base, *recipe_.baseMulch});
     }
-    if (recipe_.smoke) smokePuff(x, y);
+    if (recipe_.smoke) smokePuff(px, py);
 }
 
 void BreakableProp::update() {
@@ -268,9 +268,9 @@ void BreakableProp::playBreakSounds() const {
     }
 }
 
-void BreakableProp::smokePuff(double x, double y) const {
+void BreakableProp::smokePuff(double px, double py) const {
     auto puff = eng::display::newImageRect(level_.foregroundGroup, kSmokeImage, kSmokeWidth, kSmokeHeight);
-    puff->setPosition(x, y);
+    puff->setPosition(px, py);
     puff->setScale(kSmokeStartScale, kSmokeStartScale);
     puff->setAlpha(kSmokeStartAlpha);
     level_.tween(puff, {{eng::Property::XScale, kSmokeEndXScale}, {eng::Property::YScale, kSmokeEndYScale}, {eng::Property::Alpha, 0}},

@@ -212,7 +212,7 @@ private:
                   double linearDamping, double angularDamping) const;
     void push(eng::DisplayObject& piece, const ImpulseRule& rule) const;
     void playBreakSounds() const;
-    void smokePuff(double x, double y) const;
+    void smokePuff(double px, double py) const;
 
     const PropRecipe& recipe_;
     eng::SheetPtr sheet_;

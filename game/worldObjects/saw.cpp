@@ -112,11 +112,11 @@ void Saw::makeGroove(const RecordPoint& a, const RecordPoint& b, double rotation
 void Saw::update() {
     if (stationary || !displayObject || path.empty()) return;
     const RecordPoint& target = path[currentNode];
-    const double x = displayObject->x(), y = displayObject->y();
-    const double d = calc::getDistance(x, y, target.x, target.y);
+    const double px = displayObject->x(), py = displayObject->y();
+    const double d = calc::getDistance(px, py, target.x, target.y);
     // Always a full step, so the blade overshoots a node by less than one.
     if (d != 0) {
-        displayObject->setPosition(x + (target.x - x) / d * speed, y + (target.y - y) / d * speed);
+        displayObject->setPosition(px + (target.x - px) / d * speed, py + (target.y - py) / d * speed);
         wakeBodiesTouching(*displayObject);
     }
     if (d < speed) currentNode = (currentNode + 1) % path.size();

@@ -735,7 +735,7 @@ void Player::fail(const std::string& what) {
     if (failed_) return;
     failed_ = true;
     std::ostringstream os;
-    os << "monkey seed " << opt_.seed << " (" << saveName(opt_.save) << " save) failed at " << std::lround(now() / 100) / 10.0
+    os << "monkey seed " << opt_.seed << " (" << saveName(opt_.save) << " save) failed at " << std::round(now() / 100) / 10.0
        << " s of virtual time\n  " << what << "\n  scene: \"" << scene() << "\", overlay: \"" << overlay() << "\"";
     if (game::worldInfo && game::currentLevel())
         os << ", level " << game::worldInfo->worldNum << "-" << game::worldInfo->levelNum

@@ -130,7 +130,7 @@ void writeContactSheet(const nlohmann::json& manifest, const std::string& assetD
                 y += kHeaderHeight;
                 double x = kGap, rowH = 0;
                 for (const auto& c : g.cells) {
-                    double cw = std::max<double>(c.w, std::min<double>(150, c.label.size() * 5.6));
+                    double cw = std::max<double>(c.w, std::min<double>(150, static_cast<double>(c.label.size()) * 5.6));
                     if (x + cw > kSheetWidth - kGap && x > kGap) {
                         x = kGap;
                         y += rowH + kGap;

@@ -224,8 +224,8 @@ Score sequence(const json& track) {
         // A note lasts for its own step and every "-" after it.
         size_t held = 1;
         while (s + held < steps && toks[(s + held) % toks.size()] == "-") ++held;
-        double start = at + s * step + (s % 2 == 1 ? swing * step : 0.0);
-        double length = held * step * 0.92;
+        double start = at + static_cast<double>(s) * step + (s % 2 == 1 ? swing * step : 0.0);
+        double length = static_cast<double>(held) * step * 0.92;
         if (tok == "x" || tok == "o") {
           score.notes.push_back({inst, start, length, 60, tok == "x" ? 1.0 : 0.5});
           continue;
@@ -234,7 +234,7 @@ Score sequence(const json& track) {
           score.notes.push_back({inst, start, length, parseNote(part) + transpose, 1.0});
       }
     }
-    at += steps * step;
+    at += static_cast<double>(steps) * step;
   }
   score.length = at;
   return score;

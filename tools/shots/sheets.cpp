@@ -74,7 +74,7 @@ void writeSheet(const Sheet& sheet, const std::string& pngPath, int columns) {
             text(cr, "no picture:", x + 8, y + 20, 11, true);
             const std::string why = shot.error.empty() ? "unreadable " + shot.file : shot.error;
             for (size_t k = 0, line = 0; k < why.size() && line < 14; k += 38, ++line)
-                text(cr, why.substr(k, 38), x + 8, y + 38 + 15 * line, 10);
+                text(cr, why.substr(k, 38), x + 8, y + 38 + static_cast<double>(15 * line), 10);
         }
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
         text(cr, shot.label, x, y + kCellH + 13, 11);

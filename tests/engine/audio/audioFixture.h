@@ -35,7 +35,8 @@ inline std::string writeTone(const std::filesystem::path& file, double ms, int f
     const auto frames = static_cast<sf_count_t>(std::llround(ms * rate / 1000.0));
     std::vector<float> data(static_cast<size_t>(frames) * channels);
     for (sf_count_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) data[i * channels + c] = 0.5f * std::sin(i * 2.0 * M_PI * 440.0 / rate);
+        for (int c = 0; c < channels; ++c)
+            data[i * channels + c] = static_cast<float>(0.5f * std::sin(static_cast<double>(i) * 2.0 * M_PI * 440.0 / rate));
     sf_writef_float(f, data.data(), frames);
     sf_close(f);
     return file.string();

@@ -225,7 +225,7 @@ TEST(SoftRaster, QuadsFadedToOneLevelAreLeftOutAndTwoLevelsDrawn) {
             }
             top->setPosition(100, 100);
             top->setScale(c.scale, c.scale);
-            top->setAlpha(level / 255.0f);
+            top->setAlpha(static_cast<float>(level) / 255.0f);
             top->setBlendMode(c.mode);
             SDL_Surface* s = h.renderPixels();
             ASSERT_TRUE(s);

@@ -74,7 +74,7 @@ std::shared_ptr<TestZombie> deadZombieAt(double x, double y) {
 /// that also pays the bonus into the save record, as one reading allows.
 class FakeGrinder : public GrinderReward {
 public:
-    explicit FakeGrinder(double reward, bool creditsItself = false) : reward(reward), creditsItself(creditsItself) {
+    explicit FakeGrinder(double startReward, bool paysItself = false) : reward(startReward), creditsItself(paysItself) {
         setActiveGrinder(this);
     }
     ~FakeGrinder() override { setActiveGrinder(nullptr); }

@@ -57,7 +57,8 @@ protected:
 struct Figures {
     int hat;
     int bonus;  ///< owned bonus id, 0 for none
-    double radius, scale, hp, sling, sight, bounce, density, friction, linDamp, angDamp;
+    double radius, scale, hp, sling, sight;
+    double bounce, density, friction, linDamp, angDamp;  ///< Box2D keeps these as floats
 };
 
 // The brain after the hat is on. hpMax always equals hp at this point.
@@ -100,16 +101,16 @@ TEST_F(PowerTest, HatsAgainstTheBrainsFigures) {
 
         eng::physics::Body* body = b.body();
         ASSERT_NE(body, nullptr);
-        EXPECT_FLOAT_EQ(body->linearDamping(), f.linDamp);
-        EXPECT_FLOAT_EQ(body->angularDamping(), f.angDamp);
+        EXPECT_FLOAT_EQ(float(body->linearDamping()), float(f.linDamp));
+        EXPECT_FLOAT_EQ(float(body->angularDamping()), float(f.angDamp));
         // The rebuilt body keeps continuous collision and the brain's filter.
         EXPECT_TRUE(body->isBullet());
         const b2Fixture* fixture = body->b2()->GetFixtureList();
         ASSERT_NE(fixture, nullptr);
         EXPECT_EQ(fixture->GetNext(), nullptr);
-        EXPECT_FLOAT_EQ(fixture->GetDensity(), f.density);
-        EXPECT_FLOAT_EQ(fixture->GetFriction(), f.friction);
-        EXPECT_FLOAT_EQ(fixture->GetRestitution(), f.bounce);
+        EXPECT_FLOAT_EQ(fixture->GetDensity(), float(f.density));
+        EXPECT_FLOAT_EQ(fixture->GetFriction(), float(f.friction));
+        EXPECT_FLOAT_EQ(fixture->GetRestitution(), float(f.bounce));
         EXPECT_NEAR(fixture->GetShape()->m_radius * kLevelPointsPerMetre, f.radius, 1e-4);
         EXPECT_EQ(fixture->GetFilterData().categoryBits, 2);
         EXPECT_EQ(fixture->GetFilterData().maskBits, 13);
@@ -153,8 +154,8 @@ TEST_F(PowerTest, RebuildKeepsTheDampingsTheHatDoesNotSet) {
     b.body()->setLinearDamping(4);
     b.body()->setAngularDamping(5);
     b.applyPower(*hatDB.get(16)->power);  // Pool Float: bounce only
-    EXPECT_FLOAT_EQ(b.body()->linearDamping(), 4);
-    EXPECT_FLOAT_EQ(b.body()->angularDamping(), 5);
+    EXPECT_FLOAT_EQ(float(b.body()->linearDamping()), 4);
+    EXPECT_FLOAT_EQ(float(b.body()->angularDamping()), 5);
     EXPECT_TRUE(b.body()->isBullet());
 }
 

@@ -36,7 +36,8 @@ inline std::string writeTone(const std::filesystem::path& file, double ms) {
     if (!f) return file.string();
     const auto frames = static_cast<sf_count_t>(std::llround(ms * info.samplerate / 1000.0));
     std::vector<float> data(static_cast<size_t>(frames));
-    for (sf_count_t i = 0; i < frames; ++i) data[i] = 0.4f * std::sin(i * 2.0 * M_PI * 440.0 / info.samplerate);
+    for (sf_count_t i = 0; i < frames; ++i)
+        data[i] = static_cast<float>(0.4f * std::sin(static_cast<double>(i) * 2.0 * M_PI * 440.0 / info.samplerate));
     sf_writef_float(f, data.data(), frames);
     sf_close(f);
     return file.string();

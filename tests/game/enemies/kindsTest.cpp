@@ -454,11 +454,11 @@ TEST_F(KindsTest, EachKindsShadowIsBakedAtTheSizeAndAlphaItIsShownAt) {
         SCOPED_TRACE(z->kind);
         ASSERT_TRUE(z->shadow && z->shadow->hasTexture());
         const eng::Texture& tex = *z->shadow->texture();
-        const double w = z->shadow->width(), h = z->shadow->height();
-        EXPECT_NEAR(w, z->displayObject->width() * 1.2, 0.5);
-        EXPECT_NEAR(h, z->displayObject->width() * 1.2 * 0.3, 0.5);
-        EXPECT_EQ(tex.width, static_cast<int>(w * tex.pixelScale));
-        EXPECT_EQ(tex.height, static_cast<int>(h * tex.pixelScale));
+        const double shownW = z->shadow->width(), shownH = z->shadow->height();
+        EXPECT_NEAR(shownW, z->displayObject->width() * 1.2, 0.5);
+        EXPECT_NEAR(shownH, z->displayObject->width() * 1.2 * 0.3, 0.5);
+        EXPECT_EQ(tex.width, static_cast<int>(shownW * tex.pixelScale));
+        EXPECT_EQ(tex.height, static_cast<int>(shownH * tex.pixelScale));
         const eng::Color c = z->shadow->fillColor();
         EXPECT_EQ(c.r + c.g + c.b + c.a, 4.0f) << "tinted at run time";
         // The middle texel: black at about half alpha.

@@ -121,9 +121,9 @@ void addHazardPainters(PainterTable& t) {
         ellipse(cr, cx, cy, r * 0.55, r * 0.55);
         stroke(cr, 1.0, kMetalDark);
         for (int i = 0; i < 3; ++i) {
-            double a = turn * 2 + i * 2 * M_PI / 3;
-            cairo_move_to(cr, cx + std::cos(a) * r * 0.2, cy + std::sin(a) * r * 0.2);
-            cairo_line_to(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5);
+            double spoke = turn * 2 + i * 2 * M_PI / 3;
+            cairo_move_to(cr, cx + std::cos(spoke) * r * 0.2, cy + std::sin(spoke) * r * 0.2);
+            cairo_line_to(cr, cx + std::cos(spoke) * r * 0.5, cy + std::sin(spoke) * r * 0.5);
         }
         stroke(cr, 1.6, hex(0xffffff), 0.7);
         ellipse(cr, cx + std::cos(turn + 1) * r * 0.7, cy + std::sin(turn + 1) * r * 0.7, 2.5, 2);
