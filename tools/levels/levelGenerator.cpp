@@ -726,8 +726,8 @@ public:
         Extent coil, spark;
         extentOf("electroCoil", "v", coil);
         Rng s(fenceKey);
-        const bool across = s.chance(0.6);
-        for (bool horizontal : {across, !across}) {
+        const bool horizontalFirst = s.chance(0.6);
+        for (bool horizontal : {horizontalFirst, !horizontalFirst}) {
             // Sparks between coils side by side lie left to right ("v"), between coils one above the other stand up ("h").
             extentOf("electroBarrier", horizontal ? "v" : "h", spark);
             const double coilLen = horizontal ? coil.w : coil.h, sparkLen = horizontal ? spark.w : spark.h;
