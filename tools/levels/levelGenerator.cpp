@@ -2,7 +2,7 @@
 // clear of what the steps before it placed:
 //  1. the spawn point and the spawners the plan sets;
 //  2. saws set in the sides, fixed or running along them;
-//  3. barricades and railings in lines, snapped to an edge when they come near one;
+//  3. barricades and railings in lines, against an edge or a passage from it;
 //  4. saws beside those lines, and electric fences (coils with barrier segments between);
 //  5. props, bumper posts and lamp posts in clusters;
 //  6. floor zones and flee zones, which have no body;
@@ -175,15 +175,6 @@ public:
         for (double g : {b.x0, b.y0, W - b.x1, H - b.y1})
             if (g > 0.5 && g < passageBeside(bouncy)) return false;
         return true;
-    }
-    /// Moves a box that comes near an edge onto it; returns the shift.
-    std::pair<double, double> snapToEdges(const Box& b) const {
-        double dx = 0, dy = 0;
-        if (b.x0 > 0.5 && b.x0 < passage) dx = -b.x0;
-        else if (W - b.x1 > 0.5 && W - b.x1 < passage) dx = W - b.x1;
-        if (b.y0 > 0.5 && b.y0 < passage) dy = -b.y0;
-        else if (H - b.y1 > 0.5 && H - b.y1 < passage) dy = H - b.y1;
-        return {std::round(dx), std::round(dy)};
     }
     bool fits(const Box& b, int group, bool bouncy = false) const { return fits(b, group, passage, bouncy); }
     bool fits(const Box& b, int group, double clearance, bool bouncy = false) const {
